@@ -1,0 +1,29 @@
+// Input: "name=value" lines, a form feed, then the text to expand (no form feed: all of it is the
+// text). Declared macros may refer to each other in any way; the expansion must always end.
+
+#include "velkit/core/vmakros.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const wxString input = wxString::FromUTF8(reinterpret_cast<const char*>(data), size);
+    const bool hasDeclarations = input.find(L'\f') != wxString::npos;
+    const wxString declarations = hasDeclarations ? input.BeforeFirst(L'\f') : wxString();
+    const wxString text = hasDeclarations ? input.AfterFirst(L'\f') : input;
+
+    CStringArray declared;
+    for (const wxString& line : wxSplit(declarations, L'\n', L'\0'))
+    {
+        const wxString name = L"F" + line.BeforeFirst(L'=');
+        if (KT::MAKROS::DeclareMakro(name, line.AfterFirst(L'=').wc_str()))
+            declared.Add(name);
+    }
+    const CString expanded = KT::MAKROS::Makro(text);
+    if (expanded.length() > 64u * 1024 * 1024)
+        __builtin_trap();
+    for (const wxString& name : declared)
+        KT::MAKROS::DeleteMakro(name);
+    return 0;
+}

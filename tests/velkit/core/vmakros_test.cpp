@@ -1,0 +1,157 @@
+#include "velkit/core/vmakros.h"
+
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace KT::MAKROS;
+
+namespace
+{
+// Each test declares its own names and deletes them again, so the one table stays clean.
+class Makros : public testing::Test
+{
+protected:
+    void Declare(const wxString& name, const wchar_t* value)
+    {
+        ASSERT_TRUE(DeclareMakro(name, value));
+        m_declared.push_back(name);
+    }
+    void TearDown() override
+    {
+        for (const wxString& name : m_declared)
+            DeleteMakro(name);
+    }
+    CString Value(const wxString& name)
+    {
+        CString value = L"<undeclared>";
+        GetMakroValue(name, value);
+        return value;
+    }
+
+private:
+    std::vector<wxString> m_declared;
+};
+
+struct FixedClock : platform::Clock
+{
+    platform::LocalTime Now() const override { return {2026, 3, 7, 9, 5, 4, 42}; }
+    std::int64_t TickMilliseconds() const override { return 0; }
+};
+} // namespace
+
+TEST_F(Makros, StoredFormsOfNullEmptyAndNumbers)
+{
+    Declare(L"T.Null", nullptr);
+    Declare(L"T.Empty", L"");
+    Declare(L"$(T.Number)", L"17");
+    EXPECT_EQ(Value(L"T.Null"), L"(NULL)");
+    EXPECT_EQ(Value(L"$(T.Empty)"), L"(EMPTY)");
+    EXPECT_EQ(Makro(L"[$(T.Null)]"), L"[(NULL)]");
+
+    EXPECT_TRUE(SetMakroValue(L"T.Null", nullptr));
+    EXPECT_EQ(Value(L"T.Null"), L"(EMPTY)") << "the setter never stores (NULL)";
+    EXPECT_TRUE(SetMakroValue(L"T.Number", L""));
+    EXPECT_EQ(Value(L"T.Number"), L"0");
+    EXPECT_TRUE(SetMakroValue(L"T.Number", L"text"));
+    EXPECT_EQ(Value(L"T.Number"), L"text");
+
+    EXPECT_FALSE(SetMakroValue(L"T.Undeclared", L"x")) << "setting never declares";
+    EXPECT_EQ(Value(L"T.Undeclared"), L"<undeclared>");
+}
+
+TEST_F(Makros, DeclareKeepsOldValueDeleteReportsExistence)
+{
+    Declare(L"T.Once", L"first");
+    EXPECT_FALSE(DeclareMakro(L"$(T.Once)", L"second"));
+    EXPECT_EQ(Value(L"T.Once"), L"first");
+    EXPECT_FALSE(DeleteMakro(L"T.Never"));
+    EXPECT_EQ(Value(L"t.once"), L"<undeclared>") << "keys are compared with case";
+}
+
+TEST_F(Makros, SetterUnescapesLikeTheTokeniser)
+{
+    Declare(L"T.Esc", L"x");
+    SetMakroValue(L"T.Esc", L"a\\nb\\\\n\\q");
+    EXPECT_EQ(Value(L"T.Esc"), L"a\nb\\\\n\\q");
+    SetMakroValueByInt(L"T.Esc", 0);
+    EXPECT_EQ(Value(L"T.Esc"), L"0");
+}
+
+TEST_F(Makros, IntegerValuesKeepSixtyFourBits)
+{
+    Declare(L"T.Rows", L"0");
+    ASSERT_TRUE(SetMakroValueByInt(L"T.Rows", 5000000000LL));
+    EXPECT_EQ(Value(L"T.Rows"), L"5000000000");
+    std::int64_t rows = 0;
+    EXPECT_TRUE(GetMakroValue(L"T.Rows", rows));
+    EXPECT_EQ(rows, 5000000000LL);
+    SetMakroValueByInt(L"T.Rows", -3);
+    EXPECT_TRUE(GetMakroValue(L"T.Rows", rows));
+    EXPECT_EQ(rows, -3);
+
+    Declare(L"T.NotNumber", nullptr);
+    rows = 99;
+    EXPECT_FALSE(GetMakroValue(L"T.NotNumber", rows));
+    EXPECT_EQ(rows, 99);
+    EXPECT_FALSE(GetMakroValue(L"T.Missing", rows));
+}
+
+TEST_F(Makros, ExpansionFollowsChainsAndLeavesUnknownKeys)
+{
+    EXPECT_EQ(Makro(L"no macros here"), L"no macros here");
+    Declare(L"T.A", L"<$(T.B)>");
+    EXPECT_EQ(Makro(L"$(T.A) $(T.Unknown) $ $!(T.A)"), L"<$(T.B)> $(T.Unknown) $ $!(T.A)");
+    Declare(L"T.B", L"b");
+    EXPECT_EQ(Makro(L"$(T.A)$(T.A)"), L"<b><b>");
+}
+
+TEST_F(Makros, CyclicValuesStillEnd)
+{
+    Declare(L"T.Self", L"x$(T.Self)");
+    Declare(L"T.Ping", L"$(T.Pong)");
+    Declare(L"T.Pong", L"$(T.Ping)");
+    Declare(L"T.Double", L"$(T.Double)$(T.Double)");
+    const CString self = Makro(L"$(T.Self)");
+    EXPECT_TRUE(self.StartsWith(L"xxxx"));
+    EXPECT_TRUE(self.EndsWith(L"$(T.Self)"));
+    const CString ping = Makro(L"$(T.Ping)");
+    EXPECT_TRUE(ping == L"$(T.Ping)" || ping == L"$(T.Pong)");
+    EXPECT_LE(Makro(L"$(T.Double)").length(), 16u * 1024 * 1024);
+}
+
+TEST_F(Makros, TimeMacrosReadTheClockWhenRead)
+{
+    FixedClock clock;
+    platform::SetClock(&clock);
+    for (const wchar_t* name : {L".Year", L".Month", L".Day", L".Hour", L".Minute", L".Second", L".Milliseconds"})
+        Declare(name, L"stored value is never used");
+    EXPECT_EQ(Makro(L"$(.Year)-$(.Month)-$(.Day) $(.Hour):$(.Minute):$(.Second).$(.Milliseconds)"),
+              L"2026-03-07 09:05:04.042");
+    EXPECT_EQ(Value(L".Year"), L"2026");
+    platform::SetClock(nullptr);
+}
+
+TEST_F(Makros, ListAndIterationSeeEveryKey)
+{
+    Declare(L"T.L1", L"one");
+    Declare(L"T.L2", L"two");
+    CStringArray keys;
+    GetMakroList(keys);
+    EXPECT_NE(keys.Index(L"$(T.L1)"), wxNOT_FOUND);
+    EXPECT_NE(keys.Index(L"$(T.L2)"), wxNOT_FOUND);
+
+    const CVMakros& table = Table();
+    size_t seen = 0;
+    for (auto pos = table.GetFirstMakro(); !table.IsEnd(pos);)
+    {
+        CString key, value;
+        table.GetNextMakro(pos, key, value);
+        if (key == L"$(T.L2)")
+        {
+            EXPECT_EQ(value, L"two");
+        }
+        ++seen;
+    }
+    EXPECT_EQ(seen, keys.size());
+}

@@ -1,0 +1,258 @@
+#include "vmakros.h"
+
+#include "platform/clock.h"
+#include "vreport.h"
+
+#include <array>
+#include <cstdint>
+
+namespace
+{
+constexpr const wchar_t* NULL_VALUE = L"(NULL)";
+constexpr const wchar_t* EMPTY_VALUE = L"(EMPTY)";
+
+// A value holding its own key, directly or through others, would expand for ever; past these
+// limits the expansion stops and leaves the rest of the text as it stands.
+constexpr int MAX_EXPANSION_WALKS = 4096;
+constexpr size_t MAX_EXPANDED_LENGTH = 16 * 1024 * 1024;
+
+enum class TimeField
+{
+    Year,
+    Month,
+    Day,
+    Hour,
+    Minute,
+    Second,
+    Milliseconds
+};
+
+struct TimeMakro
+{
+    const wchar_t* key;
+    TimeField field;
+};
+
+constexpr std::array<TimeMakro, 7> TIME_MAKROS{{
+    {L"$(.Year)", TimeField::Year},
+    {L"$(.Month)", TimeField::Month},
+    {L"$(.Day)", TimeField::Day},
+    {L"$(.Hour)", TimeField::Hour},
+    {L"$(.Minute)", TimeField::Minute},
+    {L"$(.Second)", TimeField::Second},
+    {L"$(.Milliseconds)", TimeField::Milliseconds},
+}};
+
+// The current time for a time macro's key; false for any other key.
+bool ReadTimeMakro(const CString& key, CString& value)
+{
+    for (const TimeMakro& makro : TIME_MAKROS)
+    {
+        if (key != makro.key)
+            continue;
+        const platform::LocalTime now = platform::GetClock().Now();
+        switch (makro.field)
+        {
+        case TimeField::Year:
+            value = wxString::Format(L"%04d", now.year);
+            break;
+        case TimeField::Month:
+            value = wxString::Format(L"%02d", now.month);
+            break;
+        case TimeField::Day:
+            value = wxString::Format(L"%02d", now.day);
+            break;
+        case TimeField::Hour:
+            value = wxString::Format(L"%02d", now.hour);
+            break;
+        case TimeField::Minute:
+            value = wxString::Format(L"%02d", now.minute);
+            break;
+        case TimeField::Second:
+            value = wxString::Format(L"%02d", now.second);
+            break;
+        case TimeField::Milliseconds:
+            value = wxString::Format(L"%03d", now.milliseconds);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+CString StoredForm(const wchar_t* value)
+{
+    if (!value)
+        return NULL_VALUE;
+    if (!*value)
+        return EMPTY_VALUE;
+    return value;
+}
+
+// Built on first use, so callers from other libraries' static initialisation find it ready.
+CVMakros& TheMakros()
+{
+    static CVMakros makros(true);
+    return makros;
+}
+} // namespace
+
+CVMakros::CVMakros(bool loadEnvironment)
+{
+    if (loadEnvironment)
+        LoadEnvironmentVariables();
+}
+
+CString CVMakros::Format(const CString& name)
+{
+    return name.StartsWith(L"$(") ? name : L"$(" + name + L")";
+}
+
+bool CVMakros::DeclareMakro(const wxString& name, const wchar_t* value)
+{
+    return m_entries.emplace(Format(name), StoredForm(value)).second;
+}
+
+bool CVMakros::SetMakro(const wxString& name, const wchar_t* value)
+{
+    const auto entry = m_entries.find(Format(name));
+    if (entry == m_entries.end())
+        return false;
+    const bool keepsNumber = IsNumber(entry->second) && (!value || !*value);
+    entry->second = keepsNumber ? CString(L"0") : StoredForm(value);
+    return true;
+}
+
+CString CVMakros::ValueOf(Position entry) const
+{
+    CString value;
+    if (!ReadTimeMakro(entry->first, value))
+        value = entry->second;
+    return value;
+}
+
+bool CVMakros::GetMakro(const wxString& name, CString& value) const
+{
+    const auto entry = m_entries.find(Format(name));
+    if (entry == m_entries.end())
+        return false;
+    value = ValueOf(entry);
+    return true;
+}
+
+bool CVMakros::DeleteMakro(const wxString& name)
+{
+    return m_entries.erase(Format(name)) != 0;
+}
+
+bool CVMakros::GetMakroList(CStringArray& out) const
+{
+    for (const auto& entry : m_entries)
+        out.Add(entry.first);
+    return true;
+}
+
+void CVMakros::GetNextMakro(Position& position, CString& key, CString& value) const
+{
+    key = position->first;
+    value = ValueOf(position);
+    ++position;
+}
+
+void CVMakros::LoadEnvironmentVariables()
+{
+    CStringArray variables;
+    ReadEnvironmentVariables(variables);
+    for (const wxString& variable : variables)
+        DeclareMakro(variable.BeforeFirst(L'='), variable.AfterFirst(L'=').wc_str());
+}
+
+void CVMakros::ReadEnvironmentVariables(CStringArray&) const
+{
+}
+
+// Each entry replaces all its occurrences; any replacement restarts the walk from the first entry
+// while a "$" is left, so values holding other keys are expanded in turn.
+CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) const
+{
+    CString result = text;
+    if (result.find(L"$(") == wxString::npos)
+        return result;
+    for (int walk = 0; walk < MAX_EXPANSION_WALKS; ++walk)
+    {
+        bool replaced = false;
+        for (auto entry = m_entries.begin(); entry != m_entries.end() && !replaced; ++entry)
+        {
+            if (result.find(entry->first) == wxString::npos)
+                continue;
+            CString value = ValueOf(entry);
+            if (value.empty() && defaultValue)
+                value = defaultValue;
+            CString expanded = result;
+            expanded.Replace(entry->first, value);
+            if (expanded.length() > MAX_EXPANDED_LENGTH)
+                return result;
+            result = std::move(expanded);
+            replaced = true;
+        }
+        if (!replaced || result.find(L'$') == wxString::npos)
+            break;
+    }
+    return result;
+}
+
+namespace KT::MAKROS
+{
+bool DeclareMakro(const wxString& name, const wchar_t* value)
+{
+    return TheMakros().DeclareMakro(name, value);
+}
+
+bool DeleteMakro(const wxString& name)
+{
+    return TheMakros().DeleteMakro(name);
+}
+
+bool GetMakroList(CStringArray& out)
+{
+    return TheMakros().GetMakroList(out);
+}
+
+bool GetMakroValue(const wxString& name, CString& value)
+{
+    return TheMakros().GetMakro(name, value);
+}
+
+bool GetMakroValue(const wxString& name, std::int64_t& value)
+{
+    CString text;
+    if (!TheMakros().GetMakro(name, text) || !IsNumber(text))
+        return false;
+    long long number = 0;
+    if (text != L"-" && !text.ToLongLong(&number))
+        number = text.StartsWith(L"-") ? INT64_MIN : INT64_MAX;
+    value = number;
+    return true;
+}
+
+bool SetMakroValue(const wxString& name, const wchar_t* value)
+{
+    const CString unescaped = UnescapeArgument(value ? value : L"");
+    return TheMakros().SetMakro(name, unescaped.wc_str());
+}
+
+bool SetMakroValueByInt(const wxString& name, std::int64_t value)
+{
+    return TheMakros().SetMakro(name, wxString::Format(L"%lld", static_cast<long long>(value)).wc_str());
+}
+
+CString Makro(const wxString& text, const wchar_t* defaultValue)
+{
+    return TheMakros().Expand(text, defaultValue);
+}
+
+const CVMakros& Table()
+{
+    return TheMakros();
+}
+} // namespace KT::MAKROS

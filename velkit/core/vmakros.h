@@ -1,0 +1,72 @@
+#pragma once
+// The process-wide macro table: named texts "$(name)" that every part expands right before use.
+// UI thread only; the table has no lock.
+
+#include "platform/text.h"
+
+#include <cstdint>
+#include <map>
+
+class CVMakros
+{
+public:
+    using Entries = std::map<CString, CString>;
+    using Position = Entries::const_iterator;
+
+    explicit CVMakros(bool loadEnvironment = true);
+    virtual ~CVMakros() = default;
+
+    // False, and no change, when the name is declared already. Null is stored as "(NULL)", the
+    // empty text as "(EMPTY)".
+    bool DeclareMakro(const wxString& name, const wchar_t* value);
+    // False when the name is not declared. A number set to null or empty becomes "0".
+    bool SetMakro(const wxString& name, const wchar_t* value);
+    // The stored value, or the current time for a time macro.
+    bool GetMakro(const wxString& name, CString& value) const;
+    bool DeleteMakro(const wxString& name);
+    bool GetMakroList(CStringArray& out) const;
+
+    Position GetFirstMakro() const { return m_entries.begin(); }
+    bool IsEnd(Position position) const { return position == m_entries.end(); }
+    // Yields the entry at position (the current time for a time macro) and advances it.
+    void GetNextMakro(Position& position, CString& key, CString& value) const;
+
+    // Environment variables are not macros: nothing is read, nothing declared.
+    void LoadEnvironmentVariables();
+    void ReadEnvironmentVariables(CStringArray& out) const;
+
+    CString Expand(const wxString& text, const wchar_t* defaultValue) const;
+
+protected:
+    // "$(" name ")", or the name itself when it already starts with "$(".
+    static CString Format(const CString& name);
+
+private:
+    CString ValueOf(Position entry) const;
+
+    Entries m_entries;
+};
+
+namespace KT::MAKROS
+{
+bool DeclareMakro(const wxString& name, const wchar_t* value);
+inline bool DeclareMakro(const wxString& name, const wxString& value)
+{
+    return DeclareMakro(name, value.wc_str());
+}
+bool DeleteMakro(const wxString& name);
+bool GetMakroList(CStringArray& out);
+bool GetMakroValue(const wxString& name, CString& value);
+// True only for a declared macro whose value is a number; value unchanged otherwise.
+bool GetMakroValue(const wxString& name, std::int64_t& value);
+// Unescapes the value as the script tokeniser does, then sets it; null is taken as empty.
+bool SetMakroValue(const wxString& name, const wchar_t* value);
+inline bool SetMakroValue(const wxString& name, const wxString& value)
+{
+    return SetMakroValue(name, value.wc_str());
+}
+bool SetMakroValueByInt(const wxString& name, std::int64_t value);
+CString Makro(const wxString& text, const wchar_t* defaultValue = L"");
+// The whole table, for the macro list dialog.
+const CVMakros& Table();
+} // namespace KT::MAKROS
