@@ -16,7 +16,7 @@ bool CVChildFrame::Create(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* pa
     m_pToolbarSizer = new wxBoxSizer(wxVERTICAL);
     m_pFrameSizer->Add(m_pToolbarSizer, wxSizerFlags().Expand());
     SetSizer(m_pFrameSizer);
-    return true;
+    return OnCreateFrame();
 }
 
 void CVChildFrame::AddToolbarWindow(wxWindow* toolbar)

@@ -16,7 +16,8 @@ class CVChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParen
 public:
     CVChildFrame() = default;
 
-    // Two-step creation as wxDocChildFrameAny; the document template calls it.
+    // Two-step creation as wxDocChildFrameAny, then OnCreateFrame; the document template calls it
+    // before it creates the view.
     bool Create(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent, wxWindowID id,
                 const wxString& title, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE,
@@ -34,6 +35,10 @@ public:
 
     const CVAcceleratorTable& GetAccelerators() const { return m_Accelerators; }
     void SetAccelerators(CVAcceleratorTable accelerators);
+
+protected:
+    // Builds the derived frame's own bars and panes; false fails the creation.
+    virtual bool OnCreateFrame() { return true; }
 
 #ifdef __WXGTK__
     // The tab is an ordinary child window, although its class descends from the top-level window;

@@ -79,10 +79,10 @@ wxView* CVMultiDocTemplate::CreateView(wxDocument* doc, long flags)
     view->SetDocument(doc);
     if (!frame->Create(doc, view.get(), parent, wxID_ANY, doc->GetUserReadableName()))
     {
-        // Never shown, so it can go at once; the view must not reach it any more.
+        // The view must not reach the frame any more.
         frame->SetView(nullptr);
         view->SetDocChildFrame(nullptr);
-        delete frame;
+        frame->Destroy();
         return nullptr;
     }
     // From here on a failing view takes its frame with it when it is deleted.

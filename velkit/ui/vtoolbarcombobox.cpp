@@ -4,13 +4,15 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVToolbarComboBox, wxComboBox);
 
-CVToolbarComboBox::CVToolbarComboBox(wxWindow* toolbar, wxWindowID id, int width, long style)
+CVToolbarComboBox::CVToolbarComboBox(wxWindow* toolbar, int commandId, int width, long style)
 {
-    Create(toolbar, id, width, style);
+    Create(toolbar, commandId, width, style);
 }
 
-bool CVToolbarComboBox::Create(wxWindow* toolbar, wxWindowID id, int width, long style)
+bool CVToolbarComboBox::Create(wxWindow* toolbar, int commandId, int width, long style)
 {
+    m_nCommandId = commandId;
+    const wxWindowID id = commandId > 0 && commandId < 32767 ? commandId : wxID_ANY;
     if (!wxComboBox::Create(toolbar, id, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr, style))
         return false;
     Bind(wxEVT_TEXT, &CVToolbarComboBox::OnEditChange, this);
@@ -39,12 +41,14 @@ void CVToolbarComboBox::OnEditChange(wxCommandEvent& event)
     const wxString typed = GetValue();
     if (typed.empty())
         return;
-    const int start = (GetSelection() == wxNOT_FOUND ? 0 : GetSelection() + 1) % static_cast<int>(GetCount());
+    const int current = GetSelection() != wxNOT_FOUND ? GetSelection() : m_nMatch;
+    const int start = (current + 1) % static_cast<int>(GetCount());
     int found = FindFrom(start, true, typed);
     if (found == wxNOT_FOUND)
         found = FindFrom(start, false, typed);
     if (found == wxNOT_FOUND)
         return;
+    m_nMatch = found;
     // Selecting puts the whole item text into the edit field; the typed letters go back.
     m_bSelecting = true;
     SetSelection(found);
@@ -63,5 +67,7 @@ void CVToolbarComboBox::OnChoose(wxCommandEvent& event)
         m_bSelecting = false;
         SetFocus();
     }
+    // The parents hear the command under its own number.
+    event.SetId(m_nCommandId);
     event.Skip();
 }

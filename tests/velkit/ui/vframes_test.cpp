@@ -1,0 +1,191 @@
+#include "gui_test.h"
+
+#include "velkit/ui/vchildframe.h"
+#include "velkit/ui/vdockablepane.h"
+#include "velkit/ui/vdocmanager.h"
+#include "velkit/ui/vmainframe.h"
+#include "velkit/ui/vmultidoctemplate.h"
+#include "velkit/ui/vwinappex.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// What the panes and views of one test were told, in order.
+std::vector<std::string> g_log;
+
+class RecordingPane : public CVDockablePane
+{
+public:
+    RecordingPane(wxWindow* parent, std::string name)
+        : CVDockablePane(parent, wxID_ANY), m_name(std::move(name))
+    {
+    }
+
+    void OnInitialUpdate() override { g_log.push_back(m_name + ":init"); }
+    void Fill() override { g_log.push_back(m_name + ":fill"); }
+    void Clear() override { g_log.push_back(m_name + ":clear"); }
+
+private:
+    std::string m_name;
+};
+
+// Two panes created left then right but docked right first, and a plain panel pane.
+class TestMainFrame : public CVMainFrame
+{
+public:
+    RecordingPane* left = nullptr;
+    RecordingPane* right = nullptr;
+
+protected:
+    bool OnCreateFrame() override
+    {
+        left = new RecordingPane(this, "left");
+        right = new RecordingPane(this, "right");
+        GetDockingManager().AddPane(right, wxAuiPaneInfo().Name("right").Right());
+        GetDockingManager().AddPane(new wxPanel(this), wxAuiPaneInfo().Name("plain").Bottom());
+        GetDockingManager().AddPane(left, wxAuiPaneInfo().Name("left").Left());
+        return true;
+    }
+};
+
+class RecordingView : public qvxtest::CanvasView
+{
+public:
+    void OnUpdate(wxView*, wxObject* hint) override
+    {
+        auto* update = wxDynamicCast(hint, CVUpdateHint);
+        g_log.push_back("view:" + (update ? std::to_string(update->m_lHint) : std::string("none")));
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(RecordingView);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(RecordingView, qvxtest::CanvasView);
+
+// A query window frame with a pane of its own.
+class PaneChildFrame : public CVChildFrame
+{
+protected:
+    bool OnCreateFrame() override
+    {
+        new RecordingPane(this, "child");
+        return true;
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(PaneChildFrame);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(PaneChildFrame, CVChildFrame);
+
+class Frames : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_log.clear();
+        m_app = CVWinAppEx::GetRunning();
+        ASSERT_NE(m_app, nullptr);
+        m_frame = new TestMainFrame;
+        ASSERT_TRUE(m_frame->LoadFrame(m_app->GetDocManager(), L"Test"));
+        m_app->SetTopWindow(m_frame);
+    }
+    void TearDown() override
+    {
+        m_app->GetDocManager()->CloseDocuments(true);
+        for (wxDocTemplate* docTemplate : m_app->GetDocManager()->GetTemplatesVector())
+            delete docTemplate;
+        m_app->SetTopWindow(nullptr);
+        m_frame->Destroy();
+        qvxtest::Pump();
+    }
+    CVMultiDocTemplate* AddTemplate(wxClassInfo* frameClass)
+    {
+        return new CVMultiDocTemplate(m_app->GetDocManager(), 128,
+                                      L"Test\nAbfrage\nTEST\nTest-Dateien (*.tst)\n.tst\nTest\nTestdatei",
+                                      CLASSINFO(qvxtest::TestDocument), frameClass, CLASSINFO(RecordingView));
+    }
+
+    CVWinAppEx* m_app = nullptr;
+    TestMainFrame* m_frame = nullptr;
+};
+} // namespace
+
+TEST_F(Frames, EveryPaneGetsOneInitialUpdateInCreationOrder)
+{
+    EXPECT_EQ(g_log, (std::vector<std::string>{"left:init", "right:init"}));
+    CVDockablePane::InitialUpdateDescendants(m_frame);
+    EXPECT_EQ(g_log.size(), 2u) << "a second walk repeats nothing";
+}
+
+TEST_F(Frames, UpdateAllPanesRefillsForAnyHintAndEmptiesFor10010)
+{
+    const struct
+    {
+        std::intptr_t hint;
+        const char* action;
+    } cases[] = {{HINT_REFILL, "fill"}, {HINT_CLEAR, "clear"}, {11200, "fill"}, {-1, "fill"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hint);
+        g_log.clear();
+        m_frame->UpdateAllPanes(nullptr, c.hint, nullptr);
+        // The docking manager's order, the plain panel left out.
+        EXPECT_EQ(g_log, (std::vector<std::string>{std::string("right:") + c.action,
+                                                   std::string("left:") + c.action}));
+    }
+}
+
+TEST_F(Frames, UpdateAllViewsReachesViewsThenPanes)
+{
+    AddTemplate(CLASSINFO(CVChildFrame));
+    ASSERT_NE(m_app->GetDocManager()->CreateNewDocument(), nullptr);
+    ASSERT_NE(m_app->GetDocManager()->CreateNewDocument(), nullptr);
+    g_log.clear();
+
+    wxObject object;
+    m_app->UpdateAllViews(nullptr, HINT_CLEAR, &object);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view:10010", "view:10010", "right:clear", "left:clear"}));
+}
+
+TEST_F(Frames, NewDocumentsOpenInTabsWithTheirPanesUpdated)
+{
+    AddTemplate(CLASSINFO(PaneChildFrame));
+    wxDocument* first = m_app->GetDocManager()->CreateNewDocument();
+    wxDocument* second = m_app->GetDocManager()->CreateNewDocument();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetTitle(), L"Abfrage1");
+    EXPECT_EQ(second->GetTitle(), L"Abfrage2");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"left:init", "right:init", "child:init", "child:init"}));
+
+    auto* frame = wxDynamicCast(first->GetFirstView()->GetFrame(), PaneChildFrame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetMDIParentFrame(), m_frame);
+    ASSERT_NE(frame->GetClientWindow(), nullptr);
+    EXPECT_EQ(frame->GetClientWindow()->GetParent(), frame);
+    EXPECT_EQ(m_frame->GetNotebook()->GetPageCount(), 2u);
+}
+
+TEST_F(Frames, PaneIsActiveWhenItOrItsContentControlHasTheFocus)
+{
+    auto* text = new wxTextCtrl(m_frame->right, wxID_ANY);
+    m_frame->right->SetContentControl(text);
+    m_frame->Show();
+    qvxtest::Pump();
+
+    text->SetFocus();
+    qvxtest::Pump();
+    ASSERT_EQ(wxWindow::FindFocus(), text) << "the display gives no focus";
+    EXPECT_TRUE(m_frame->right->IsActive());
+    EXPECT_FALSE(m_frame->left->IsActive());
+
+    m_frame->left->SetFocus();
+    qvxtest::Pump();
+    EXPECT_TRUE(m_frame->left->IsActive()) << "a pane without a content control, focused itself";
+    EXPECT_FALSE(m_frame->right->IsActive());
+}
