@@ -5,7 +5,8 @@ namespace
 // "%8.6f" with a decimal point whatever locale the program runs in.
 CString FormatNumber(double value)
 {
-    return wxString::FromCDouble(value, 6).Pad(8, L' ', false);
+    const CString text = wxString::FromCDouble(value, 6);
+    return text.length() < 8 ? wxString(L' ', 8 - text.length()) + text : text;
 }
 } // namespace
 

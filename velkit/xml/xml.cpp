@@ -32,6 +32,19 @@ void SetDeclaration(pugi::xml_document& document, const wxString& encoding)
         encodingAttribute = declaration.insert_attribute_after("encoding", declaration.attribute("version"));
     encodingAttribute.set_value(ToDom(encoding).c_str());
 }
+// The parser is lenient where XML is not: a document holds one element and no text beside it.
+bool IsWellFormed(const pugi::xml_document& document)
+{
+    int elements = 0;
+    for (pugi::xml_node child : document.children())
+    {
+        if (child.type() == pugi::node_element)
+            ++elements;
+        else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            return false;
+    }
+    return elements == 1;
+}
 } // namespace
 
 bool CXml::CreateDocument()
@@ -64,7 +77,7 @@ bool CXml::Open(const wxString& path)
         return false;
     CreateDocument();
     m_strPath = path;
-    if (!m_document->load_file(path.utf8_str().data(), PARSE_OPTIONS))
+    if (!m_document->load_file(path.utf8_str().data(), PARSE_OPTIONS) || !IsWellFormed(*m_document))
     {
         Close();
         return false;

@@ -264,7 +264,9 @@ bool CXmlNode::WriteValue(CString& text)
         return false;
     for (const auto& code : TEXT_CODES)
         text.Replace(code.first, code.second);
-    return RemoveChildren() && m_node.append_child(pugi::node_pcdata).set_value(ToDom(text).c_str());
+    if (!RemoveChildren())
+        return false;
+    return text.empty() || m_node.append_child(pugi::node_pcdata).set_value(ToDom(text).c_str());
 }
 
 CString CXmlNode::GetValue(const wchar_t* defaultValue)
