@@ -128,6 +128,17 @@ bool CVRegistry::GetKeyValuePairAt(int index, CString& text) const
     return true;
 }
 
+void CVRegistry::Serialize(platform::Archive& archive)
+{
+    if (archive.IsStoring())
+    {
+        archive << m_strText;
+        return;
+    }
+    archive >> m_strText;
+    Parse();
+}
+
 bool CVRegistry::IsSection(int index) const
 {
     const CString key = GetKeyAt(index);

@@ -4,6 +4,7 @@
 // it with keys compared without case, while operator[] looks into a map with case. A section
 // entry ("SECTION[name]=name") heads the entries after it.
 
+#include "platform/archive.h"
 #include "platform/text.h"
 
 #include <map>
@@ -37,6 +38,9 @@ public:
 
     bool IsEmpty() const { return m_strText.empty(); }
     const CString& GetAsString() const { return m_strText; }
+    // The archive form is the text alone; loading parses it again. Loading throws
+    // platform::ArchiveError for bytes that hold no text.
+    void Serialize(platform::Archive& archive);
 
 private:
     void Parse();

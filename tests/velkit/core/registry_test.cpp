@@ -90,6 +90,23 @@ TEST(Registry, SectionsAndAppending)
     EXPECT_EQ(hint.GetSize(), 5);
 }
 
+TEST(Registry, ArchiveHoldsTheTextAlone)
+{
+    CVRegistry facts(L"DBMS=SQLite;ODBC Version=03.80");
+    platform::Archive out;
+    facts.Serialize(out);
+    platform::Archive expected;
+    expected << CString(L"DBMS=SQLite;ODBC Version=03.80");
+    EXPECT_EQ(out.Bytes(), expected.Bytes());
+
+    platform::Archive in(out.Bytes());
+    CVRegistry loaded;
+    loaded.Serialize(in);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(loaded.GetSize(), 2);
+    EXPECT_STREQ(loaded[L"ODBC Version"], L"03.80");
+}
+
 TEST(RegistryValues, LiveInTheProfileAndWriteOnlyExistingSections)
 {
     using namespace VELM::Registry;
