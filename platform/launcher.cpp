@@ -1,0 +1,95 @@
+#include "launcher.h"
+
+#include <wx/arrstr.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform
+{
+namespace
+{
+bool IsAddress(const wxString& target)
+{
+    return target.Contains(L"://") || target.Lower().StartsWith(L"mailto:");
+}
+
+bool IsExecutableFile(const wxString& path)
+{
+    struct stat status
+    {
+    };
+    return stat(path.fn_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.fn_str(), X_OK) == 0;
+}
+
+// The file a program name stands for: a name with a slash as it is, any other looked up in PATH
+// as exec would. Empty when there is none.
+wxString FindProgram(const wxString& program)
+{
+    if (program.empty())
+        return {};
+    if (program.Contains(L"/"))
+        return IsExecutableFile(program) ? program : wxString();
+    wxString path;
+    if (!wxGetEnv(L"PATH", &path))
+        return {};
+    for (const wxString& folder : wxSplit(path, L':', L'\0'))
+    {
+        const wxString candidate = (folder.empty() ? wxString(L".") : folder) + L"/" + program;
+        if (IsExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+class SystemLauncher : public Launcher
+{
+public:
+    bool Execute(const std::vector<wxString>& argv) override
+    {
+        // wxExecute cannot tell an asynchronous start that failed in the child, so the program is
+        // looked up first.
+        if (argv.empty() || FindProgram(argv.front()).empty())
+            return false;
+        std::vector<const wchar_t*> arguments;
+        for (const wxString& argument : argv)
+            arguments.push_back(argument.wc_str());
+        arguments.push_back(nullptr);
+        return wxExecute(arguments.data(), wxEXEC_ASYNC) > 0;
+    }
+
+    bool Open(const wxString& documentOrAddress) override
+    {
+        if (IsAddress(documentOrAddress))
+            return wxLaunchDefaultBrowser(documentOrAddress);
+        return wxLaunchDefaultApplication(documentOrAddress);
+    }
+};
+
+SystemLauncher g_systemLauncher;
+Launcher* g_launcher = &g_systemLauncher;
+} // namespace
+
+Launcher& GetLauncher()
+{
+    return *g_launcher;
+}
+
+void SetLauncher(Launcher* launcher)
+{
+    g_launcher = launcher ? launcher : &g_systemLauncher;
+}
+
+bool IsDocumentOrAddress(const wxString& target)
+{
+    if (IsAddress(target))
+        return true;
+    struct stat status
+    {
+    };
+    if (stat(target.fn_str(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode) || !IsExecutableFile(target);
+}
+} // namespace platform
