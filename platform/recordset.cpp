@@ -11,6 +11,7 @@ namespace
 {
 // Large enough for the usual value in one call; longer ones are read on in further calls.
 constexpr size_t FIRST_CHUNK_UNITS = 256;
+constexpr size_t MAX_NAME_UNITS = 0x4000;
 
 OdbcFieldInfo DescribeColumn(SQLHSTMT statement, SQLUSMALLINT column)
 {
@@ -23,14 +24,18 @@ OdbcFieldInfo DescribeColumn(SQLHSTMT statement, SQLUSMALLINT column)
             SQLDescribeColW(statement, column, name.data(), SQLSMALLINT(name.size()), &nameLength,
                             &info.sqlType, &info.precision, &info.scale, &info.nullability);
         Check(rc, SQL_HANDLE_STMT, statement, "SQLDescribeCol");
-        if (size_t(nameLength) < name.size())
+        // Some drivers cut a long name without saying so (SQL_SUCCESS, the cut length), so a name
+        // that filled the buffer is asked for again with more room.
+        const bool filled = size_t(nameLength) + 1 >= name.size();
+        if (!filled || name.size() >= MAX_NAME_UNITS)
         {
-            info.name = FromSqlText(name.data(), size_t(nameLength));
+            info.name = FromSqlText(name.data(), std::min(size_t(nameLength), name.size() - 1));
             return info;
         }
-        name.assign(size_t(nameLength) + 1, 0);
+        name.assign(std::max(name.size() * 2, size_t(nameLength) + 1), 0);
     }
 }
+
 } // namespace
 
 Recordset::Recordset(const OdbcConnection& connection, const wxString& sql)
