@@ -86,4 +86,56 @@ std::vector<wxString> SplitNullSeparated(const SQLWCHAR* list, size_t capacity)
     }
     return texts;
 }
+
+wxString QuoteConnectionValue(const wxString& value)
+{
+    if (value.find_first_of(L";{}") == wxString::npos)
+        return value;
+    wxString quoted = value;
+    quoted.Replace(L"}", L"}}");
+    return L"{" + quoted + L"}";
+}
+
+std::vector<std::pair<wxString, wxString>> SplitConnectionText(const wxString& text)
+{
+    std::vector<std::pair<wxString, wxString>> entries;
+    const std::wstring in = text.ToStdWstring();
+    size_t i = 0;
+    while (i < in.size())
+    {
+        const size_t equals = in.find_first_of(L"=;", i);
+        if (equals == std::wstring::npos || in[equals] == L';')
+        {
+            i = equals == std::wstring::npos ? in.size() : equals + 1;
+            continue;
+        }
+        wxString key(in.substr(i, equals - i));
+        std::wstring value;
+        i = equals + 1;
+        if (i < in.size() && in[i] == L'{')
+        {
+            for (++i; i < in.size(); ++i)
+            {
+                if (in[i] == L'}' && i + 1 < in.size() && in[i + 1] == L'}')
+                    value += in[i++];
+                else if (in[i] == L'}')
+                {
+                    ++i;
+                    break;
+                }
+                else
+                    value += in[i];
+            }
+            i = std::min(in.find(L';', i), in.size()) + 1;
+        }
+        else
+        {
+            const size_t end = std::min(in.find(L';', i), in.size());
+            value = in.substr(i, end - i);
+            i = end + 1;
+        }
+        entries.emplace_back(key.Trim(false).Trim(true), wxString(value));
+    }
+    return entries;
+}
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -21,4 +22,10 @@ void AppendFromSqlText(const SQLWCHAR* text, size_t length, std::wstring& out);
 wxString FromSqlText(const SQLWCHAR* text);
 // The null-separated list "a\0b\0\0" of installer and driver attribute calls, split into its texts.
 std::vector<wxString> SplitNullSeparated(const SQLWCHAR* list, size_t capacity);
+// A value for "KEY=value" in a connection text: one holding ';', '{' or '}' is put in braces with
+// every '}' doubled, so it can never end its entry early and add attributes of its own.
+wxString QuoteConnectionValue(const wxString& value);
+// The "KEY=value;…" entries of a connection text in order, braces taken off the values ("}}" inside
+// braces is one '}'). Entries without '=' are dropped; an unclosed brace runs to the end.
+std::vector<std::pair<wxString, wxString>> SplitConnectionText(const wxString& text);
 } // namespace platform

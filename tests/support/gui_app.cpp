@@ -1,0 +1,55 @@
+#include "gui_app.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+
+#include <stdexcept>
+
+namespace qvxtest
+{
+void InitGui()
+{
+    if (wxTheApp)
+        return;
+    wxApp::SetInstance(new wxApp);
+    int argc = 0;
+    if (!wxEntryStart(argc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit())
+        throw std::runtime_error("wxWidgets could not start (is DISPLAY set?)");
+}
+
+namespace
+{
+void Poll(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer, int triesLeft)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal() && isTarget(*dialog))
+        {
+            answer(*dialog);
+            return;
+        }
+    }
+    if (triesLeft > 0)
+        wxTheApp->CallAfter([=] { Poll(isTarget, answer, triesLeft - 1); });
+}
+} // namespace
+
+void AnswerModalDialog(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer)
+{
+    InitGui();
+    wxTheApp->CallAfter([=] { Poll(isTarget, answer, 10000); });
+}
+
+void PressButton(wxDialog& dialog, int id)
+{
+    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
+    if (!button)
+        throw std::logic_error("the dialog has no such button");
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+} // namespace qvxtest

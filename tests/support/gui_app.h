@@ -1,0 +1,25 @@
+#pragma once
+// wxWidgets for test programs that open real windows (under Xvfb): one application object per
+// process, created on first use and kept until the process ends.
+
+#include <functional>
+
+class wxDialog;
+
+namespace qvxtest
+{
+void InitGui();
+
+// Runs `answer` on the first modal dialog of type T once its modal loop is running, standing in
+// for the person who would answer it; call before the code that shows the dialog.
+void AnswerModalDialog(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer);
+
+template <typename T> void AnswerModal(std::function<void(T&)> answer)
+{
+    AnswerModalDialog([](wxDialog& dialog) { return dynamic_cast<T*>(&dialog) != nullptr; },
+                      [answer](wxDialog& dialog) { answer(static_cast<T&>(dialog)); });
+}
+
+// Presses a dialog button as a click would: its wxEVT_BUTTON goes through the button's handlers.
+void PressButton(wxDialog& dialog, int id);
+} // namespace qvxtest
