@@ -220,10 +220,7 @@ RSRCmdResult CVRecordsetReader::RSRCmd(platform::OdbcConnection* database, const
         return ExecuteProgram(testMode);
     // The splitter takes every sound DELIMITER statement itself and leaves only this one.
     if (m_tokens.size() == 2 && platform::EqualsNoCase(word, L"DELIMITER") && m_tokens[1].empty())
-    {
-        Error(FormatString(L"%s: Das Trennzeichen fehlt.", word).wc_str(), 1);
-        return RSRCMD_ERROR;
-    }
+        return Fail(FormatString(L"%s: Das Trennzeichen fehlt.", word));
     return OfferToObservers(database, line);
 }
 
@@ -247,6 +244,18 @@ bool CVRecordsetReader::IsCommandWord(const wxString& word) const
                        [&](const wxString& keyword) { return platform::EqualsNoCase(keyword, word); });
 }
 
+RSRCmdResult CVRecordsetReader::Fail(const wxString& text)
+{
+    Error(text.wc_str(), 1);
+    return RSRCMD_ERROR;
+}
+
+RSRCmdResult CVRecordsetReader::Refuse(const wxString& text)
+{
+    Warn(text.wc_str(), 1);
+    return RSRCMD_FAILED;
+}
+
 // A line the tokeniser cannot split is often SQL with a quote inside a literal ('O"Brien'): it goes
 // on as SQL unless it starts with a command word, which then fails with the reason.
 RSRCmdResult CVRecordsetReader::RefuseUnsplittable(const wchar_t* line)
@@ -262,22 +271,19 @@ RSRCmdResult CVRecordsetReader::RefuseUnsplittable(const wchar_t* line)
         reason = L"%s: Zeilenumbruch innerhalb von Anführungszeichen.";
     else if (SplitArguments(flat + L"\"", probe) == 0)
         reason = L"%s: Ein Anführungszeichen ist nicht geschlossen.";
-    Error(FormatString(reason, m_tokens[0]).wc_str(), 1);
-    return RSRCMD_ERROR;
+    return Fail(FormatString(reason, m_tokens[0]));
 }
 
 RSRCmdResult CVRecordsetReader::CheckWords(size_t fewest, size_t most, const wchar_t* secondWord)
 {
     const CString& statement = m_tokens[0];
     if (m_tokens.size() < fewest)
-        Error(FormatString(L"%s: Zu wenige Parameter.", statement).wc_str(), 1);
-    else if (m_tokens.size() > most)
-        Error(FormatString(L"%s: Zu viele Parameter.", statement).wc_str(), 1);
-    else if (!platform::EqualsNoCase(m_tokens[1], secondWord))
-        Error(FormatString(L"%s: Unbekannter Parameter '%s'.", statement, m_tokens[1]).wc_str(), 1);
-    else
-        return RSRCMD_DONE;
-    return RSRCMD_ERROR;
+        return Fail(FormatString(L"%s: Zu wenige Parameter.", statement));
+    if (m_tokens.size() > most)
+        return Fail(FormatString(L"%s: Zu viele Parameter.", statement));
+    if (!platform::EqualsNoCase(m_tokens[1], secondWord))
+        return Fail(FormatString(L"%s: Unbekannter Parameter '%s'.", statement, m_tokens[1]));
+    return RSRCMD_DONE;
 }
 
 RSRCmdResult CVRecordsetReader::DefineMakro(int testMode)
@@ -288,21 +294,15 @@ RSRCmdResult CVRecordsetReader::DefineMakro(int testMode)
     const CString name = m_tokens[2];
     const CString value = m_tokens.size() == 4 ? m_tokens[3] : CString();
     if (IsSystemMakroName(name))
-    {
-        Warn(FormatString(L"%s: Eigene Makros dürfen nicht mit einem '.'-Zeichen beginnen ('%s').", statement,
-                          name)
-                 .wc_str(),
-             1);
-        return RSRCMD_FAILED;
-    }
+        return Refuse(FormatString(L"%s: Eigene Makros dürfen nicht mit einem '.'-Zeichen beginnen ('%s').",
+                                   statement, name));
     CString current;
     if (KT::MAKROS::GetMakroValue(name, current))
     {
-        if (current != value)
-            Warn(FormatString(L"%s: Makro '%s' existiert schon, Wert ist '%s'.", statement, name, current)
-                     .wc_str(),
-                 1);
-        return RSRCMD_FAILED;
+        if (current == value)
+            return RSRCMD_FAILED;
+        return Refuse(
+            FormatString(L"%s: Makro '%s' existiert schon, Wert ist '%s'.", statement, name, current));
     }
     if (!testMode)
         KT::MAKROS::DeclareMakro(name, value);
@@ -316,10 +316,7 @@ RSRCmdResult CVRecordsetReader::RedefineMakro()
     const CString name = m_tokens[2];
     const CString value = m_tokens.size() == 4 ? m_tokens[3] : CString();
     if (!KT::MAKROS::SetMakroValue(name, value))
-    {
-        Warn(FormatString(L"%s: Makro '%s' existiert nicht.", m_tokens[0], name).wc_str(), 1);
-        return RSRCMD_FAILED;
-    }
+        return Refuse(FormatString(L"%s: Makro '%s' existiert nicht.", m_tokens[0], name));
     return RSRCMD_DONE;
 }
 
@@ -330,19 +327,12 @@ RSRCmdResult CVRecordsetReader::UndefineMakro(int testMode)
     const CString statement = m_tokens[0];
     const CString name = m_tokens[2];
     if (IsSystemMakroName(name))
-    {
-        Warn(
-            FormatString(L"%s: System-Makros können nicht gelöscht werden ('%s').", statement, name).wc_str(),
-            1);
-        return RSRCMD_FAILED;
-    }
+        return Refuse(
+            FormatString(L"%s: System-Makros können nicht gelöscht werden ('%s').", statement, name));
     if (testMode)
         return RSRCMD_DONE;
     if (!KT::MAKROS::DeleteMakro(name))
-    {
-        Warn(FormatString(L"%s: Das Makro '%s' existiert nicht.", statement, name).wc_str(), 1);
-        return RSRCMD_FAILED;
-    }
+        return Refuse(FormatString(L"%s: Das Makro '%s' existiert nicht.", statement, name));
     return RSRCMD_DONE;
 }
 
@@ -359,10 +349,7 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
     {
         CStringArray parameters;
         if (SplitArguments(m_tokens[3], parameters) != 0)
-        {
-            Error(FormatString(L"%s: Unbekannter Parameter '%s'.", statement, m_tokens[3]).wc_str(), 1);
-            return RSRCMD_ERROR;
-        }
+            return Fail(FormatString(L"%s: Unbekannter Parameter '%s'.", statement, m_tokens[3]));
         argv.insert(argv.end(), parameters.begin(), parameters.end());
     }
     if (testMode)
@@ -371,12 +358,8 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
     const bool started =
         platform::IsDocumentOrAddress(program) ? launcher.Open(program) : launcher.Execute(argv);
     if (!started)
-    {
-        Warn(FormatString(L"%s: Das Programm '%s' konnte nicht gestartet werden.", statement, program)
-                 .wc_str(),
-             1);
-        return RSRCMD_FAILED;
-    }
+        return Refuse(
+            FormatString(L"%s: Das Programm '%s' konnte nicht gestartet werden.", statement, program));
     return RSRCMD_DONE;
 }
 

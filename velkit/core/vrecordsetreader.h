@@ -75,6 +75,9 @@ private:
     template <typename Handler> int FanOut(Handler&& handler);
     RSRCmdResult OfferToObservers(platform::OdbcConnection* database, const wchar_t* line);
     bool IsCommandWord(const wxString& word) const;
+    // An error or a warning with the line reference, and the matching answer.
+    RSRCmdResult Fail(const wxString& text);
+    RSRCmdResult Refuse(const wxString& text);
     RSRCmdResult RefuseUnsplittable(const wchar_t* line);
     // The word-count and second-word tests shared by the statements; RSRCMD_DONE when they pass.
     RSRCmdResult CheckWords(size_t fewest, size_t most, const wchar_t* secondWord);
