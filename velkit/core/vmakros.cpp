@@ -17,7 +17,7 @@ constexpr const wchar_t* EMPTY_VALUE = L"(EMPTY)";
 // size never reaches it, while a text that a cycle keeps growing does so within milliseconds.
 constexpr int MAX_EXPANSION_WALKS = 4096;
 constexpr size_t MAX_EXPANSION_GROWTH = 4 * 1024 * 1024;
-constexpr size_t BASE_SEARCH_BUDGET = 64 * 1024 * 1024;
+constexpr size_t BASE_SEARCH_BUDGET = 8 * 1024 * 1024;
 
 enum class TimeField
 {

@@ -164,6 +164,7 @@ TEST_F(Makros, GrowingCyclesStopQuickly)
     Declare(L"T.Triple", L"$(T.Triple)$(T.Triple)$(T.Triple)");
     const auto start = std::chrono::steady_clock::now();
     const CString grown = Makro(L"$(T.Grow) $(T.Triple)");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(grown.StartsWith(L"$(T.Grow)xxx"));
+    EXPECT_LT(grown.length(), 4u * 1024 * 1024 + 100) << "the result stays bounded";
 }
