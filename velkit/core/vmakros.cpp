@@ -167,9 +167,7 @@ void CVMakros::LoadEnvironmentVariables()
         DeclareMakro(variable.BeforeFirst(L'='), variable.AfterFirst(L'=').wc_str());
 }
 
-void CVMakros::ReadEnvironmentVariables(CStringArray&) const
-{
-}
+void CVMakros::ReadEnvironmentVariables(CStringArray&) const {}
 
 // Each entry replaces all its occurrences; any replacement restarts the walk from the first entry
 // while a "$" is left, so values holding other keys are expanded in turn.
@@ -239,6 +237,11 @@ bool SetMakroValue(const wxString& name, const wchar_t* value)
 {
     const CString unescaped = UnescapeArgument(value ? value : L"");
     return TheMakros().SetMakro(name, unescaped.wc_str());
+}
+
+bool SetMakroText(const wxString& name, const wchar_t* value)
+{
+    return TheMakros().SetMakro(name, value ? value : L"");
 }
 
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)

@@ -1,0 +1,163 @@
+#include "velkit/core/vobject.h"
+
+#include "velkit/core/vmakros.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Window : platform::MessageTarget
+{
+    Window()
+    {
+        BindMessage(WM_REPORT,
+                    [this](std::uintptr_t, std::intptr_t l)
+                    {
+                        const auto* report = reinterpret_cast<const CVReport*>(l);
+                        received.push_back(wxString::Format(L"%d %s", report->m_nType, report->m_strText));
+                        return std::intptr_t(0);
+                    });
+    }
+    std::vector<wxString> received;
+};
+
+// A reporting object as the program's derived classes are: it fills its report and publishes it.
+struct Reporter : CVObject
+{
+    using CVObject::CVObject;
+    void Publish(int type, const wxString& text, bool toMain)
+    {
+        m_Report.m_nType = type;
+        m_Report.m_strText = text;
+        SendReport(toMain);
+    }
+};
+
+struct LastErrorKeeper : CVLastError
+{
+    using CVLastError::SetLastError;
+};
+
+const wchar_t* const REPORT_MAKROS[] = {L".ErrorText", L".ErrorCode", L".LastMessage", L"KTLastError"};
+
+class CVObjectTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const wchar_t* name : REPORT_MAKROS)
+            KT::MAKROS::DeclareMakro(name, L"unchanged");
+        platform::SetMainWindow(&mainWindow);
+    }
+    void TearDown() override
+    {
+        platform::SetMainWindow({});
+        for (const wchar_t* name : REPORT_MAKROS)
+            KT::MAKROS::DeleteMakro(name);
+    }
+    static CString Makro(const wchar_t* name)
+    {
+        CString value;
+        KT::MAKROS::GetMakroValue(name, value);
+        return value;
+    }
+    Window mainWindow;
+};
+
+using Received = std::vector<wxString>;
+} // namespace
+
+TEST_F(CVObjectTest, ReportRoutingTable)
+{
+    struct Case
+    {
+        int type;
+        bool withTarget;
+        bool toMain;
+        Received target;
+        Received main;
+    };
+    const Case cases[] = {
+        {REPORT_ERROR, false, false, {}, {}},
+        {REPORT_ERROR, false, true, {}, {L"16 text"}},
+        {REPORT_INFO, true, false, {L"64 text"}, {}},
+        {REPORT_WARNING, true, true, {L"48 text"}, {L"48 text"}},
+        {REPORT_PLAIN, true, false, {L"-1 text"}, {L"-1 text"}},
+        {REPORT_PLAIN, false, false, {}, {L"-1 text"}},
+        {REPORT_NONE, false, false, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " target " << c.withTarget << " toMain " << c.toMain);
+        Window target;
+        mainWindow.received.clear();
+        Reporter object(c.withTarget ? platform::WindowHandle(&target) : platform::WindowHandle());
+        object.Publish(c.type, L"text", c.toMain);
+        EXPECT_EQ(target.received, c.target);
+        EXPECT_EQ(mainWindow.received, c.main);
+    }
+}
+
+TEST_F(CVObjectTest, MainWindowAsTargetHearsTwice)
+{
+    Reporter object(&mainWindow);
+    object.Publish(REPORT_PLAIN, L"zweimal", false);
+    EXPECT_EQ(mainWindow.received, (Received{L"-1 zweimal", L"-1 zweimal"}));
+}
+
+TEST_F(CVObjectTest, ClosedTargetIsNotReplacedByTheMainWindow)
+{
+    auto target = std::make_unique<Window>();
+    Reporter object(target.get());
+    target.reset();
+    object.Publish(REPORT_ERROR, L"niemand", false);
+    EXPECT_TRUE(mainWindow.received.empty());
+    EXPECT_EQ(Makro(L".ErrorText"), L"niemand");
+}
+
+TEST_F(CVObjectTest, ReportsLeaveTheirTextsInMacrosAsTheyAre)
+{
+    Reporter object;
+    EXPECT_EQ(object.GetLastReport().m_nType, REPORT_INFO);
+
+    const wxString driverText = L"[unixODBC] Datei C:\\new\\table \\\"x\\\" fehlt";
+    object.Publish(REPORT_ERROR, driverText, false);
+    EXPECT_EQ(Makro(L".ErrorText"), driverText) << "backslashes in a report text are no escapes";
+    EXPECT_EQ(Makro(L".ErrorCode"), L"16");
+    EXPECT_EQ(Makro(L".LastMessage"), L"unchanged");
+    EXPECT_EQ(object.GetLastReport().m_strText, driverText);
+
+    object.Publish(REPORT_INFO, L"3 Zeilen", false);
+    EXPECT_EQ(Makro(L".LastMessage"), L"3 Zeilen");
+    EXPECT_EQ(Makro(L".ErrorText"), driverText) << "information leaves the error macros";
+
+    object.Publish(REPORT_PLAIN, L"", false);
+    EXPECT_EQ(Makro(L".LastMessage"), L"(EMPTY)");
+}
+
+TEST_F(CVObjectTest, RunTimeClass)
+{
+    Reporter object;
+    EXPECT_TRUE(object.IsKindOf(wxCLASSINFO(CVObject)));
+    std::unique_ptr<wxObject> created(wxCreateDynamicObject(L"CVObject"));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(wxString(created->GetClassInfo()->GetClassName()), L"CVObject");
+}
+
+TEST_F(CVObjectTest, LastError)
+{
+    LastErrorKeeper keeper;
+    EXPECT_EQ(keeper.GetLastError(false), L"");
+    keeper.SetLastError(L"Pfad C:\\temp fehlt");
+    EXPECT_EQ(mainWindow.received, (Received{L"16 Pfad C:\\temp fehlt"}));
+    EXPECT_EQ(Makro(L"KTLastError"), L"Pfad C:\\temp fehlt");
+
+    const LastErrorKeeper copy(keeper);
+    EXPECT_EQ(keeper.GetLastError(true), L"Pfad C:\\temp fehlt");
+    EXPECT_EQ(keeper.GetLastError(true), L"") << "taken once with the reset flag";
+    EXPECT_EQ(LastErrorKeeper(copy).GetLastError(false), L"Pfad C:\\temp fehlt");
+
+    mainWindow.received.clear();
+    keeper.SetLastError(L"");
+    EXPECT_TRUE(mainWindow.received.empty()) << "an empty text is not reported";
+}
