@@ -65,7 +65,8 @@ wxString DataHome()
 
 wxString DocumentsFolder()
 {
-    for (const wxString& candidate : {EnvFolder("XDG_DOCUMENTS_DIR"), UserDirsDocuments(), HomeFolder() + L"/Documents"})
+    for (const wxString& candidate :
+         {EnvFolder("XDG_DOCUMENTS_DIR"), UserDirsDocuments(), HomeFolder() + L"/Documents"})
     {
         if (!candidate.empty() && wxDirExists(candidate))
             return candidate;

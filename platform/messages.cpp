@@ -31,9 +31,7 @@ MessageTarget* WindowHandle::get() const
     return self ? *self : nullptr;
 }
 
-MessageTarget::MessageTarget() : m_self(std::make_shared<MessageTarget*>(this))
-{
-}
+MessageTarget::MessageTarget() : m_self(std::make_shared<MessageTarget*>(this)) {}
 
 MessageTarget::~MessageTarget()
 {

@@ -11,10 +11,12 @@ struct Recorder : MessageTarget
 {
     Recorder()
     {
-        BindMessage(WM_USER + 1, [this](std::uintptr_t w, std::intptr_t l) {
-            received.push_back({w, l});
-            return std::intptr_t(42);
-        });
+        BindMessage(WM_USER + 1,
+                    [this](std::uintptr_t w, std::intptr_t l)
+                    {
+                        received.push_back({w, l});
+                        return std::intptr_t(42);
+                    });
     }
     std::vector<std::pair<std::uintptr_t, std::intptr_t>> received;
 };

@@ -20,7 +20,9 @@ TEST(Profile, ValuesRoundTripVerbatimInAPrivateFile)
     EXPECT_FALSE(Profile::ReadString(L"Settings", L"Missing", value));
 
     EXPECT_EQ(Profile::FilePath(), platform::ConfigHome() + L"/qorvex/profile.ini");
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(Profile::FilePath().fn_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 

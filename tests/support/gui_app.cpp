@@ -1,50 +1,62 @@
 #include "gui_app.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/init.h>
+
+#include <stdexcept>
 
 namespace qvxtest
 {
+void InitGui()
+{
+    if (wxTheApp)
+        return;
+    wxApp::SetInstance(new wxApp);
+    int argc = 0;
+    if (!wxEntryStart(argc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit())
+        throw std::runtime_error("wxWidgets could not start (is DISPLAY set?)");
+}
+
 namespace
 {
-class GuiAppEnvironment : public testing::Environment
+void Poll(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer, int triesLeft)
 {
-public:
-    void TearDown() override
+    for (wxWindow* window : wxTopLevelWindows)
     {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal() && isTarget(*dialog))
+        {
+            answer(*dialog);
+            return;
+        }
     }
-};
+    if (triesLeft > 0)
+        wxTheApp->CallAfter([=] { Poll(isTarget, answer, triesLeft - 1); });
+}
 } // namespace
 
-bool StartGuiApp()
+void AnswerModalDialog(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer)
 {
-    static const bool started = []
-    {
-        static int argc = 1;
-        static wxChar name[] = L"qvx-test";
-        static wxChar* argv[] = {name, nullptr};
-        // Without an application of its own a test program would get wx's console stand-in.
-        if (!wxAppConsole::GetInstance())
-            wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv))
-            return false;
-        if (!wxTheApp->CallOnInit())
-        {
-            wxEntryCleanup();
-            return false;
-        }
-        // Environments added while the tests run are still torn down after the last one.
-        testing::AddGlobalTestEnvironment(new GuiAppEnvironment);
-        return true;
-    }();
-    return started;
+    InitGui();
+    wxTheApp->CallAfter([=] { Poll(isTarget, answer, 10000); });
+}
+
+void PressButton(wxDialog& dialog, int id)
+{
+    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
+    if (!button)
+        throw std::logic_error("the dialog has no such button");
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
 }
 
 void GuiTest::SetUp()
 {
-    ASSERT_TRUE(StartGuiApp()) << "no display: window tests run under the test command's Xvfb";
+    ASSERT_NO_THROW(InitGui());
     m_frame = new wxFrame(nullptr, wxID_ANY, L"Test");
     m_frame->Show();
 }

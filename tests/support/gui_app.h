@@ -1,18 +1,33 @@
 #pragma once
-// Window tests: the process's one wxApp, started on the display named by DISPLAY (the test command
-// starts Xvfb) the first time a test asks, and ended after the last test.
+// wxWidgets for test programs that open real windows (under Xvfb): one application object per
+// process, created on first use and kept until the process ends.
 
 #include <gtest/gtest.h>
-#include <wx/frame.h>
+
+#include <functional>
+
+class wxDialog;
+class wxFrame;
 
 namespace qvxtest
 {
-// Starts the application once; later calls only report whether that worked. A test that wants an
-// application class of its own installs it with wxApp::SetInstance before the first call.
-bool StartGuiApp();
+void InitGui();
 
-// A fixture with a started application and a shown top-level frame to parent the windows under
-// test; the frame is destroyed after each test.
+// Runs `answer` on the first modal dialog of type T once its modal loop is running, standing in
+// for the person who would answer it; call before the code that shows the dialog.
+void AnswerModalDialog(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer);
+
+template <typename T> void AnswerModal(std::function<void(T&)> answer)
+{
+    AnswerModalDialog([](wxDialog& dialog) { return dynamic_cast<T*>(&dialog) != nullptr; },
+                      [answer](wxDialog& dialog) { answer(static_cast<T&>(dialog)); });
+}
+
+// Presses a dialog button as a click would: its wxEVT_BUTTON goes through the button's handlers.
+void PressButton(wxDialog& dialog, int id);
+
+// A fixture for window tests: the application is started, and a shown top-level frame parents the
+// windows under test; the frame is destroyed after each test.
 class GuiTest : public testing::Test
 {
 protected:

@@ -75,22 +75,30 @@ void CreateSandbox()
     SetEnv("ODBCINI", s.userOdbcIni);
     unsetenv("ODBCINSTINI");
 
-    WriteFile(s.odbcSysIniDir / "odbcinst.ini",
-              "[ODBC]\nFileDSNPath = " + s.fileDsnDir.string() + "\n\n"
-              "[" + SQLITE_DRIVER + "]\nDescription = SQLite3 ODBC Driver\nDriver = " QVX_SQLITE_ODBC_DRIVER
-              "\nSetup = " QVX_SQLITE_ODBC_DRIVER "\nUsageCount = 1\n\n"
-              "[" + POSTGRES_DRIVER + "]\nDescription = PostgreSQL ODBC driver (Unicode version)\nDriver = "
-              QVX_POSTGRES_ODBC_DRIVER "\nSetup = " QVX_POSTGRES_ODBC_SETUP "\nCommLog = 0\nDebug = 0\n"
-              "UsageCount = 1\n");
+    WriteFile(
+        s.odbcSysIniDir / "odbcinst.ini",
+        "[ODBC]\nFileDSNPath = " + s.fileDsnDir.string() +
+            "\n\n"
+            "[" +
+            SQLITE_DRIVER +
+            "]\nDescription = SQLite3 ODBC Driver\nDriver = " QVX_SQLITE_ODBC_DRIVER
+            "\nSetup = " QVX_SQLITE_ODBC_DRIVER "\nUsageCount = 1\n\n"
+            "[" +
+            POSTGRES_DRIVER +
+            "]\nDescription = PostgreSQL ODBC driver (Unicode version)\nDriver = " QVX_POSTGRES_ODBC_DRIVER
+            "\nSetup = " QVX_POSTGRES_ODBC_SETUP "\nCommLog = 0\nDebug = 0\n"
+            "UsageCount = 1\n");
     WriteFile(s.odbcSysIniDir / "odbc.ini", "");
 
-    std::string userIni = "[" + std::string(SQLITE_DSN) + "]\nDescription = Test database\nDriver = " +
-                          SQLITE_DRIVER + "\nDatabase = " + s.sqliteDatabase.string() + "\nTimeout = 2000\n";
+    std::string userIni = "[" + std::string(SQLITE_DSN) +
+                          "]\nDescription = Test database\nDriver = " + SQLITE_DRIVER +
+                          "\nDatabase = " + s.sqliteDatabase.string() + "\nTimeout = 2000\n";
     const std::string pgPort = EnvOr("QVX_PG_PORT", "");
     s.hasPostgres = !pgPort.empty();
     if (s.hasPostgres)
     {
-        userIni += "\n[" + std::string(POSTGRES_DSN) + "]\nDescription = Test server\nDriver = " + POSTGRES_DRIVER +
+        userIni += "\n[" + std::string(POSTGRES_DSN) +
+                   "]\nDescription = Test server\nDriver = " + POSTGRES_DRIVER +
                    "\nServername = " + EnvOr("QVX_PG_HOST", "127.0.0.1") + "\nPort = " + pgPort +
                    "\nDatabase = " + EnvOr("QVX_PG_DATABASE", "qvxtest") + "\nSSLmode = disable\n";
     }

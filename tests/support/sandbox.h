@@ -17,11 +17,11 @@ struct Sandbox
 {
     std::filesystem::path root;
     std::filesystem::path home;
-    std::filesystem::path configHome;      // XDG_CONFIG_HOME
-    std::filesystem::path dataHome;        // XDG_DATA_HOME
-    std::filesystem::path odbcSysIniDir;   // ODBCSYSINI: odbcinst.ini and the system odbc.ini
-    std::filesystem::path userOdbcIni;     // ODBCINI
-    std::filesystem::path fileDsnDir;      // FileDSNPath of odbcinst.ini
+    std::filesystem::path configHome;    // XDG_CONFIG_HOME
+    std::filesystem::path dataHome;      // XDG_DATA_HOME
+    std::filesystem::path odbcSysIniDir; // ODBCSYSINI: odbcinst.ini and the system odbc.ini
+    std::filesystem::path userOdbcIni;   // ODBCINI
+    std::filesystem::path fileDsnDir;    // FileDSNPath of odbcinst.ini
     std::filesystem::path sqliteDatabase;
     bool hasPostgres = false;
 };
@@ -38,9 +38,9 @@ void RemoveSandbox();
 } // namespace qvxtest
 
 // Skips the current test when no PostgreSQL server was started for this run.
-#define QVX_REQUIRE_POSTGRES()                                                                       \
-    do                                                                                               \
-    {                                                                                                \
-        if (!qvxtest::GetSandbox().hasPostgres)                                                      \
-            GTEST_SKIP() << "no PostgreSQL server for this run (the test command starts one)";      \
+#define QVX_REQUIRE_POSTGRES()                                                                               \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!qvxtest::GetSandbox().hasPostgres)                                                              \
+            GTEST_SKIP() << "no PostgreSQL server for this run (the test command starts one)";               \
     } while (false)

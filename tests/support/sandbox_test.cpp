@@ -17,8 +17,8 @@ std::string QueryOneText(const std::string& connectionText, const char* query)
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    SQLRETURN rc = SQLDriverConnectA(dbc, nullptr, (SQLCHAR*)connectionText.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                    SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQLDriverConnectA(dbc, nullptr, (SQLCHAR*)connectionText.c_str(), SQL_NTS, nullptr, 0,
+                                     nullptr, SQL_DRIVER_NOPROMPT);
     if (SQL_SUCCEEDED(rc))
     {
         SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);

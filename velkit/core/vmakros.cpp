@@ -167,9 +167,7 @@ void CVMakros::LoadEnvironmentVariables()
         DeclareMakro(variable.BeforeFirst(L'='), variable.AfterFirst(L'=').wc_str());
 }
 
-void CVMakros::ReadEnvironmentVariables(CStringArray&) const
-{
-}
+void CVMakros::ReadEnvironmentVariables(CStringArray&) const {}
 
 // Each entry replaces all its occurrences; any replacement restarts the walk from the first entry
 // while a "$" is left, so values holding other keys are expanded in turn.

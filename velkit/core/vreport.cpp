@@ -136,7 +136,8 @@ int SplitArguments(const wxString& text, CStringArray& out)
         bool escaped = false;
         bool failed = false;
         int depth = 0;
-        auto endWord = [&]() {
+        auto endWord = [&]()
+        {
             wxString word(current);
             word.Trim(false).Trim(true);
             if (!word.empty())

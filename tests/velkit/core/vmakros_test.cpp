@@ -124,7 +124,8 @@ TEST_F(Makros, TimeMacrosReadTheClockWhenRead)
 {
     FixedClock clock;
     platform::SetClock(&clock);
-    for (const wchar_t* name : {L".Year", L".Month", L".Day", L".Hour", L".Minute", L".Second", L".Milliseconds"})
+    for (const wchar_t* name :
+         {L".Year", L".Month", L".Day", L".Hour", L".Minute", L".Second", L".Milliseconds"})
         Declare(name, L"stored value is never used");
     EXPECT_EQ(Makro(L"$(.Year)-$(.Month)-$(.Day) $(.Hour):$(.Minute):$(.Second).$(.Milliseconds)"),
               L"2026-03-07 09:05:04.042");

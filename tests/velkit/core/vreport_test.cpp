@@ -60,9 +60,8 @@ TEST(SplitArguments, AppendsToWhatIsThere)
 TEST(IsNumber, Table)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"", false},   {L"-", true},    {L"-12", true}, {L"007", true},  {L"12a", false},
-        {L"+1", false}, {L"1.5", false}, {L"1 2", false}, {L"1e5", false}, {L"--1", false},
-        {L"1-", false}, {L"٣", false},
+        {L"", false},    {L"-", true},    {L"-12", true},  {L"007", true},  {L"12a", false}, {L"+1", false},
+        {L"1.5", false}, {L"1 2", false}, {L"1e5", false}, {L"--1", false}, {L"1-", false},  {L"٣", false},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(IsNumber(text), expected) << wxString(text).ToUTF8().data();
@@ -70,7 +69,8 @@ TEST(IsNumber, Table)
 
 TEST(FormatString, FormatsWideTextAndNumbers)
 {
-    EXPECT_EQ(FormatString(L"%s: %d/%lld", wxString(L"Zeilen ä"), 3, 5000000000LL), L"Zeilen ä: 3/5000000000");
+    EXPECT_EQ(FormatString(L"%s: %d/%lld", wxString(L"Zeilen ä"), 3, 5000000000LL),
+              L"Zeilen ä: 3/5000000000");
 }
 
 namespace
@@ -79,11 +79,13 @@ struct ReportSink : platform::MessageTarget
 {
     ReportSink()
     {
-        BindMessage(WM_REPORT, [this](std::uintptr_t, std::intptr_t lParam) {
-            const auto* report = reinterpret_cast<const CVReport*>(lParam);
-            received.push_back(*report);
-            return std::intptr_t(0);
-        });
+        BindMessage(WM_REPORT,
+                    [this](std::uintptr_t, std::intptr_t lParam)
+                    {
+                        const auto* report = reinterpret_cast<const CVReport*>(lParam);
+                        received.push_back(*report);
+                        return std::intptr_t(0);
+                    });
     }
     std::vector<CVReport> received;
 };

@@ -1,0 +1,131 @@
+#include "odbc.h"
+
+#include "odbctext.h"
+
+namespace platform
+{
+namespace
+{
+wxString JoinMessages(const std::vector<OdbcDiagnostic>& diagnostics, const wxString& fallback)
+{
+    wxString text;
+    for (const OdbcDiagnostic& record : diagnostics)
+    {
+        if (!text.empty())
+            text += L'\n';
+        text += record.message;
+    }
+    return text.empty() ? fallback : text;
+}
+} // namespace
+
+std::vector<OdbcDiagnostic> ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    std::vector<OdbcDiagnostic> records;
+    if (!handle)
+        return records;
+    for (SQLSMALLINT record = 1;; ++record)
+    {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER nativeError = 0;
+        SQLSMALLINT length = 0;
+        // Ask for the length first, so long driver messages come back whole.
+        SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, nullptr, 0, &length);
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+            break;
+        std::vector<SQLWCHAR> message(size_t(length) + 1, 0);
+        rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, message.data(),
+                            SQLSMALLINT(message.size()), &length);
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+            break;
+        if (length > 0)
+            records.push_back({record, FromSqlText(state), nativeError, FromSqlText(message.data())});
+    }
+    return records;
+}
+
+OdbcError::OdbcError(SQLRETURN rc, std::vector<OdbcDiagnostic> diagnostics, const wxString& fallbackText)
+    : std::runtime_error(JoinMessages(diagnostics, fallbackText).utf8_string()), m_rc(rc),
+      m_diagnostics(std::move(diagnostics)), m_text(JoinMessages(m_diagnostics, fallbackText))
+{
+}
+
+wxString OdbcError::State() const
+{
+    return m_diagnostics.empty() ? wxString() : m_diagnostics.front().state;
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
+{
+    if (OdbcSucceeded(rc))
+        return;
+    const wxString fallback = rc == SQL_INVALID_HANDLE ? wxString::Format(L"%s: invalid handle", what)
+                                                       : wxString::Format(L"%s failed", what);
+    throw OdbcError(
+        rc, rc == SQL_INVALID_HANDLE ? std::vector<OdbcDiagnostic>{} : ReadDiagnostics(handleType, handle),
+        fallback);
+}
+
+OdbcEnvironment::OdbcEnvironment()
+{
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_handle)))
+        throw OdbcError(SQL_ERROR, {}, L"SQLAllocHandle(ENV) failed");
+    const SQLRETURN rc =
+        SQLSetEnvAttr(m_handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(rc))
+    {
+        OdbcError error(rc, ReadDiagnostics(SQL_HANDLE_ENV, m_handle), L"SQLSetEnvAttr(ODBC_VERSION) failed");
+        SQLFreeHandle(SQL_HANDLE_ENV, m_handle);
+        throw error;
+    }
+}
+
+OdbcEnvironment::~OdbcEnvironment() noexcept
+{
+    SQLFreeHandle(SQL_HANDLE_ENV, m_handle);
+}
+
+OdbcConnection::OdbcConnection(const OdbcEnvironment& environment)
+{
+    const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, environment.get(), &m_handle);
+    if (!SQL_SUCCEEDED(rc))
+        throw OdbcError(rc, ReadDiagnostics(SQL_HANDLE_ENV, environment.get()),
+                        L"SQLAllocHandle(DBC) failed");
+}
+
+OdbcConnection::~OdbcConnection() noexcept
+{
+    Disconnect();
+    SQLFreeHandle(SQL_HANDLE_DBC, m_handle);
+}
+
+wxString OdbcConnection::Connect(const wxString& connectionText)
+{
+    std::vector<SQLWCHAR> input = ToSqlText(connectionText);
+    std::vector<SQLWCHAR> output(4096, 0);
+    SQLSMALLINT outputLength = 0;
+    SQLRETURN rc = SQLDriverConnectW(m_handle, nullptr, input.data(), SQL_NTS, output.data(),
+                                     SQLSMALLINT(output.size()), &outputLength, SQL_DRIVER_NOPROMPT);
+    Check(rc == SQL_NO_DATA ? SQL_ERROR : rc, SQL_HANDLE_DBC, m_handle, "SQLDriverConnect");
+    m_connected = true;
+    return FromSqlText(output.data());
+}
+
+void OdbcConnection::Disconnect() noexcept
+{
+    if (m_connected)
+        SQLDisconnect(m_handle);
+    m_connected = false;
+}
+
+OdbcStatement::OdbcStatement(const OdbcConnection& connection)
+{
+    const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection.get(), &m_handle);
+    Check(rc, SQL_HANDLE_DBC, connection.get(), "SQLAllocHandle(STMT)");
+}
+
+OdbcStatement::~OdbcStatement() noexcept
+{
+    SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+}
+} // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/odbc.h"
+
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Odbc, ConnectsAndAllocatesStatements)
+{
+    OdbcEnvironment environment;
+    OdbcConnection connection(environment);
+    const wxString completed = connection.Connect(qvxtest::SqliteConnectionText());
+    EXPECT_TRUE(connection.IsConnected());
+    EXPECT_TRUE(completed.Upper().Contains(L"DSN=QVXSQLITE")) << completed;
+    OdbcStatement statement(connection);
+    EXPECT_NE(statement.get(), nullptr);
+}
+
+TEST(Odbc, FailedConnectCarriesTheDriverManagersDiagnostics)
+{
+    OdbcEnvironment environment;
+    OdbcConnection connection(environment);
+    try
+    {
+        connection.Connect(L"DSN=NoSuchSource");
+        FAIL() << "connect to an unknown data source succeeded";
+    }
+    catch (const OdbcError& error)
+    {
+        EXPECT_EQ(error.ReturnCode(), SQL_ERROR);
+        EXPECT_EQ(error.State(), L"IM002");
+        ASSERT_FALSE(error.Diagnostics().empty());
+        EXPECT_EQ(error.Diagnostics().front().record, 1);
+        EXPECT_TRUE(error.Text().Contains(L"Data source name not found")) << error.Text();
+    }
+    EXPECT_FALSE(connection.IsConnected());
+}
+
+TEST(Odbc, InvalidHandleIsAFailure)
+{
+    EXPECT_FALSE(OdbcSucceeded(SQL_INVALID_HANDLE));
+    EXPECT_FALSE(OdbcSucceeded(SQL_ERROR));
+    EXPECT_TRUE(OdbcSucceeded(SQL_NO_DATA));
+    EXPECT_THROW(Check(SQL_INVALID_HANDLE, SQL_HANDLE_STMT, SQL_NULL_HANDLE, "SQLFetch"), OdbcError);
+    EXPECT_TRUE(ReadDiagnostics(SQL_HANDLE_STMT, SQL_NULL_HANDLE).empty());
+}
