@@ -1,6 +1,9 @@
 #include "velkit/core/vobject.h"
 
 #include "velkit/core/vmakros.h"
+#include "velkit/xml/xml.h"
+
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +163,44 @@ TEST_F(CVObjectTest, LastError)
     mainWindow.received.clear();
     keeper.SetLastError(L"");
     EXPECT_TRUE(mainWindow.received.empty()) << "an empty text is not reported";
+}
+
+namespace
+{
+// A derived object that keeps itself in the root element, as the saved connection data does.
+struct Named : CVObject
+{
+    bool Read(Domkit::CXml& xml) override
+    {
+        const auto root = xml.GetRoot();
+        return !root->IsNull() && root->ReadAttribute(L"name", name);
+    }
+    bool Write(Domkit::CXml& xml) override { return xml.GetRoot()->SetAttribute(L"name", name); }
+    CString name;
+};
+} // namespace
+
+TEST(CVObjectXml, BaseSucceedsAndDerivedObjectsReadAndWriteThemselves)
+{
+    Domkit::CXml xml;
+    ASSERT_TRUE(xml.Create(L"qvx"));
+    CVObject plain;
+    EXPECT_TRUE(plain.Read(xml));
+    EXPECT_TRUE(plain.Write(xml));
+
+    Named written;
+    written.name = L"Verbindung <1> & \\n";
+    CVObject& asObject = written;
+    ASSERT_TRUE(asObject.Write(xml));
+    const wxString path = (qvxtest::GetSandbox().root / "vobject.xml").string();
+    ASSERT_TRUE(xml.SaveFormatted(path.wc_str(), L"UTF-8"));
+
+    Domkit::CXml reopened;
+    ASSERT_TRUE(reopened.Open(path));
+    Named read;
+    EXPECT_TRUE(static_cast<CVObject&>(read).Read(reopened));
+    EXPECT_EQ(read.name, written.name);
+
+    Domkit::CXml empty;
+    EXPECT_FALSE(Named().Read(empty)) << "no document, nothing to read";
 }
