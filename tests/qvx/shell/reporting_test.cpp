@@ -1,5 +1,7 @@
 #include "qvx/shell/reporting.h"
 
+#include "support/report_sink.h"
+
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -49,37 +51,28 @@ namespace
 {
 // Stands for the main frame: takes the reports and the status messages, and frees the texts as
 // the real receiver does.
-struct StatusWindow : platform::MessageTarget
+struct StatusWindow : qvxtest::ReportSink
 {
     StatusWindow()
     {
-        BindMessage(WM_REPORT,
-                    [this](std::uintptr_t, std::intptr_t l)
-                    {
-                        const auto* report = reinterpret_cast<const CVReport*>(l);
-                        received.push_back(
-                            wxString::Format(L"report %d %s", report->m_nType, report->m_strText));
-                        return std::intptr_t(0);
-                    });
         for (unsigned message : {WM_SETSTATUSTEXT, WM_SETSTATUSPANE3, WM_SETSTATUSPANE4})
             BindMessage(message,
                         [this, message](std::uintptr_t, std::intptr_t l)
                         {
                             std::unique_ptr<CString> text(reinterpret_cast<CString*>(l));
-                            received.push_back(
-                                wxString::Format(L"%u %s", message - platform::WM_USER, *text));
+                            status.push_back(wxString::Format(L"%u %s", message - platform::WM_USER, *text));
                             return std::intptr_t(0);
                         });
         for (unsigned message : {WM_SETSTATUSPROGRESS, WM_STATUSNOTICE})
             BindMessage(message,
                         [this, message](std::uintptr_t, std::intptr_t l)
                         {
-                            received.push_back(
+                            status.push_back(
                                 wxString::Format(L"%u %lld", message - platform::WM_USER, (long long)l));
                             return std::intptr_t(0);
                         });
     }
-    std::vector<wxString> received;
+    std::vector<wxString> status;
 };
 
 class MainWindowTest : public testing::Test
@@ -106,17 +99,17 @@ void SendAll()
 TEST_F(MainWindowTest, SendersReachTheMainWindow)
 {
     SendAll();
-    EXPECT_EQ(mainWindow.received,
+    EXPECT_EQ(mainWindow.status,
               (std::vector<wxString>{L"110 Suche... (Abbruch mit Escape)", L"111 50", L"111 101",
-                                     L"114 Verbindungen: 1", L"115 QvxSQLite", L"112 0",
-                                     L"report 64 Plugin geladen."}));
+                                     L"114 Verbindungen: 1", L"115 QvxSQLite", L"112 0"}));
+    EXPECT_EQ(mainWindow.Lines(), (std::vector<wxString>{L"64 Plugin geladen."}));
 }
 
 TEST_F(MainWindowTest, ReportInfoPrefersTheTarget)
 {
     StatusWindow target;
     ReportInfo(L"an das Fenster", &target);
-    EXPECT_EQ(target.received, (std::vector<wxString>{L"report 64 an das Fenster"}));
+    EXPECT_EQ(target.Lines(), (std::vector<wxString>{L"64 an das Fenster"}));
     EXPECT_TRUE(mainWindow.received.empty());
 }
 
@@ -125,6 +118,7 @@ TEST_F(MainWindowTest, WorkerThreadsSendNothing)
     std::thread worker(SendAll);
     worker.join();
     EXPECT_TRUE(mainWindow.received.empty());
+    EXPECT_TRUE(mainWindow.status.empty());
 }
 
 TEST(StatusSenders, NothingWithoutAMainWindowOrHandler)

@@ -3,26 +3,14 @@
 #include "velkit/core/vmakros.h"
 #include "velkit/xml/xml.h"
 
+#include "support/report_sink.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct Window : platform::MessageTarget
-{
-    Window()
-    {
-        BindMessage(WM_REPORT,
-                    [this](std::uintptr_t, std::intptr_t l)
-                    {
-                        const auto* report = reinterpret_cast<const CVReport*>(l);
-                        received.push_back(wxString::Format(L"%d %s", report->m_nType, report->m_strText));
-                        return std::intptr_t(0);
-                    });
-    }
-    std::vector<wxString> received;
-};
+using Window = qvxtest::ReportSink;
 
 // A reporting object as the program's derived classes are: it fills its report and publishes it.
 struct Reporter : CVObject
@@ -96,8 +84,8 @@ TEST_F(CVObjectTest, ReportRoutingTable)
         mainWindow.received.clear();
         Reporter object(c.withTarget ? platform::WindowHandle(&target) : platform::WindowHandle());
         object.Publish(c.type, L"text", c.toMain);
-        EXPECT_EQ(target.received, c.target);
-        EXPECT_EQ(mainWindow.received, c.main);
+        EXPECT_EQ(target.Lines(), c.target);
+        EXPECT_EQ(mainWindow.Lines(), c.main);
     }
 }
 
@@ -105,7 +93,7 @@ TEST_F(CVObjectTest, MainWindowAsTargetHearsTwice)
 {
     Reporter object(&mainWindow);
     object.Publish(REPORT_PLAIN, L"zweimal", false);
-    EXPECT_EQ(mainWindow.received, (Received{L"-1 zweimal", L"-1 zweimal"}));
+    EXPECT_EQ(mainWindow.Lines(), (Received{L"-1 zweimal", L"-1 zweimal"}));
 }
 
 TEST_F(CVObjectTest, ClosedTargetIsNotReplacedByTheMainWindow)
@@ -152,7 +140,7 @@ TEST_F(CVObjectTest, LastError)
     LastErrorKeeper keeper;
     EXPECT_EQ(keeper.GetLastError(false), L"");
     keeper.SetLastError(L"Pfad C:\\temp fehlt");
-    EXPECT_EQ(mainWindow.received, (Received{L"16 Pfad C:\\temp fehlt"}));
+    EXPECT_EQ(mainWindow.Lines(), (Received{L"16 Pfad C:\\temp fehlt"}));
     EXPECT_EQ(Makro(L"KTLastError"), L"Pfad C:\\temp fehlt");
 
     const LastErrorKeeper copy(keeper);
