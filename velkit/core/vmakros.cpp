@@ -247,6 +247,11 @@ bool SetMakroValue(const wxString& name, const wchar_t* value)
     return TheMakros().SetMakro(name, unescaped.wc_str());
 }
 
+bool SetMakroText(const wxString& name, const wchar_t* value)
+{
+    return TheMakros().SetMakro(name, value ? value : L"");
+}
+
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)
 {
     return TheMakros().SetMakro(name, wxString::Format(L"%lld", static_cast<long long>(value)).wc_str());
