@@ -18,8 +18,8 @@ wxString EnvFolder(const char* name)
     return (value && value[0] == '/') ? wxString::FromUTF8(value) : wxString();
 }
 
-// Reads XDG_DOCUMENTS_DIR="$HOME/..." from user-dirs.dirs.
-wxString UserDirsDocuments()
+// Reads a line such as XDG_DOCUMENTS_DIR="$HOME/..." from user-dirs.dirs.
+wxString UserDirsEntry(const wxString& key)
 {
     wxTextFile file(ConfigHome() + L"/user-dirs.dirs");
     if (!wxFileExists(file.GetName()) || !file.Open(wxConvUTF8))
@@ -27,7 +27,7 @@ wxString UserDirsDocuments()
     for (wxString line = file.GetFirstLine(); !file.Eof(); line = file.GetNextLine())
     {
         line.Trim(false);
-        if (!line.StartsWith(L"XDG_DOCUMENTS_DIR="))
+        if (!line.StartsWith(key + L"="))
             continue;
         wxString value = line.AfterFirst(L'=').Trim();
         if (value.StartsWith(L"\"") && value.EndsWith(L"\""))
@@ -66,11 +66,31 @@ wxString DataHome()
 wxString DocumentsFolder()
 {
     for (const wxString& candidate :
-         {EnvFolder("XDG_DOCUMENTS_DIR"), UserDirsDocuments(), HomeFolder() + L"/Documents"})
+         {EnvFolder("XDG_DOCUMENTS_DIR"), UserDirsEntry(L"XDG_DOCUMENTS_DIR"), HomeFolder() + L"/Documents"})
     {
         if (!candidate.empty() && wxDirExists(candidate))
             return candidate;
     }
     return HomeFolder();
+}
+
+wxString TemplatesFolder()
+{
+    for (const wxString& candidate : {EnvFolder("XDG_TEMPLATES_DIR"), UserDirsEntry(L"XDG_TEMPLATES_DIR")})
+    {
+        // user-dirs.dirs names the home folder itself when templates are switched off.
+        if (!candidate.empty() && candidate != HomeFolder() && wxDirExists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+wxString ExecutablePath()
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    return (length > 0 && std::size_t(length) < sizeof buffer)
+               ? wxString::FromUTF8(buffer, std::size_t(length))
+               : wxString();
 }
 } // namespace platform

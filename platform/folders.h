@@ -14,4 +14,9 @@ wxString DataHome();
 // The XDG documents folder ($XDG_DOCUMENTS_DIR, then user-dirs.dirs, then ~/Documents when it
 // exists), else the home folder.
 wxString DocumentsFolder();
+// The XDG templates folder ($XDG_TEMPLATES_DIR, then user-dirs.dirs), empty when there is none:
+// files in it are what the file manager's "new document" menu offers.
+wxString TemplatesFolder();
+// The running program's own file.
+wxString ExecutablePath();
 } // namespace platform

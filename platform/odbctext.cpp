@@ -39,10 +39,9 @@ std::vector<SQLWCHAR> ToSqlText(const wxString& text)
     return out;
 }
 
-wxString FromSqlText(const SQLWCHAR* text, size_t length)
+void AppendFromSqlText(const SQLWCHAR* text, size_t length, std::wstring& out)
 {
-    std::wstring out;
-    out.reserve(length);
+    out.reserve(out.size() + length);
     for (size_t i = 0; i < length; ++i)
     {
         const char32_t unit = text[i];
@@ -56,6 +55,12 @@ wxString FromSqlText(const SQLWCHAR* text, size_t length)
         else
             out += wchar_t(unit);
     }
+}
+
+wxString FromSqlText(const SQLWCHAR* text, size_t length)
+{
+    std::wstring out;
+    AppendFromSqlText(text, length, out);
     return wxString(out);
 }
 
@@ -80,5 +85,57 @@ std::vector<wxString> SplitNullSeparated(const SQLWCHAR* list, size_t capacity)
         start = end + 1;
     }
     return texts;
+}
+
+wxString QuoteConnectionValue(const wxString& value)
+{
+    if (value.find_first_of(L";{}") == wxString::npos)
+        return value;
+    wxString quoted = value;
+    quoted.Replace(L"}", L"}}");
+    return L"{" + quoted + L"}";
+}
+
+std::vector<std::pair<wxString, wxString>> SplitConnectionText(const wxString& text)
+{
+    std::vector<std::pair<wxString, wxString>> entries;
+    const std::wstring in = text.ToStdWstring();
+    size_t i = 0;
+    while (i < in.size())
+    {
+        const size_t equals = in.find_first_of(L"=;", i);
+        if (equals == std::wstring::npos || in[equals] == L';')
+        {
+            i = equals == std::wstring::npos ? in.size() : equals + 1;
+            continue;
+        }
+        wxString key(in.substr(i, equals - i));
+        std::wstring value;
+        i = equals + 1;
+        if (i < in.size() && in[i] == L'{')
+        {
+            for (++i; i < in.size(); ++i)
+            {
+                if (in[i] == L'}' && i + 1 < in.size() && in[i + 1] == L'}')
+                    value += in[i++];
+                else if (in[i] == L'}')
+                {
+                    ++i;
+                    break;
+                }
+                else
+                    value += in[i];
+            }
+            i = std::min(in.find(L';', i), in.size()) + 1;
+        }
+        else
+        {
+            const size_t end = std::min(in.find(L';', i), in.size());
+            value = in.substr(i, end - i);
+            i = end + 1;
+        }
+        entries.emplace_back(key.Trim(false).Trim(true), wxString(value));
+    }
+    return entries;
 }
 } // namespace platform

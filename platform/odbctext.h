@@ -6,6 +6,8 @@
 #include <sqltypes.h>
 #include <wx/string.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -14,8 +16,16 @@ namespace platform
 std::vector<SQLWCHAR> ToSqlText(const wxString& text);
 // The first `length` code units (no terminator needed).
 wxString FromSqlText(const SQLWCHAR* text, size_t length);
+// The same, appended to out: lets a reader of many values reuse one buffer.
+void AppendFromSqlText(const SQLWCHAR* text, size_t length, std::wstring& out);
 // Up to the first null code unit.
 wxString FromSqlText(const SQLWCHAR* text);
 // The null-separated list "a\0b\0\0" of installer and driver attribute calls, split into its texts.
 std::vector<wxString> SplitNullSeparated(const SQLWCHAR* list, size_t capacity);
+// A value for "KEY=value" in a connection text: one holding ';', '{' or '}' is put in braces with
+// every '}' doubled, so it can never end its entry early and add attributes of its own.
+wxString QuoteConnectionValue(const wxString& value);
+// The "KEY=value;…" entries of a connection text in order, braces taken off the values ("}}" inside
+// braces is one '}'). Entries without '=' are dropped; an unclosed brace runs to the end.
+std::vector<std::pair<wxString, wxString>> SplitConnectionText(const wxString& text);
 } // namespace platform

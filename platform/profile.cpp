@@ -28,11 +28,16 @@ wxFileConfig* Config()
     return config.get();
 }
 
-wxString KeyPath(const wxString& section, const wxString& name)
+wxString SectionPath(const wxString& section)
 {
     wxString path = section;
     path.Replace(L"\\", L"/");
-    return L"/" + path + L"/" + name;
+    return L"/" + path;
+}
+
+wxString KeyPath(const wxString& section, const wxString& name)
+{
+    return SectionPath(section) + L"/" + name;
 }
 } // namespace
 
@@ -72,6 +77,11 @@ long Profile::ReadInt(const wxString& section, const wxString& name, long defaul
 bool Profile::WriteInt(const wxString& section, const wxString& name, long value)
 {
     return g_enabled && Config()->Write(KeyPath(section, name), value) && Config()->Flush();
+}
+
+bool Profile::HasSection(const wxString& section)
+{
+    return g_enabled && Config()->HasGroup(SectionPath(section));
 }
 
 bool Profile::DeleteValue(const wxString& section, const wxString& name)

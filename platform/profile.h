@@ -17,6 +17,8 @@ public:
     static long ReadInt(const wxString& section, const wxString& name, long defaultValue);
     static bool WriteInt(const wxString& section, const wxString& name, long value);
     static bool DeleteValue(const wxString& section, const wxString& name);
+    // True when the section holds at least one value or subsection.
+    static bool HasSection(const wxString& section);
 
     static void SetEnabled(bool enabled);
     static bool IsEnabled();

@@ -1,7 +1,11 @@
 #include "mainframe.h"
 
-#include "velkit/ui/vcommands.h"
 #include "velkit/ui/vstatusbar.h"
+
+#include "velkit/core/vcommands.h"
+#include "velkit/core/vlanguage.h"
+
+#include "platform/ids.h"
 
 #include <wx/menu.h>
 
@@ -15,20 +19,19 @@ bool CMainFrame::OnCreateFrame()
         {wxACCEL_CTRL, 'N', ID_FILE_NEW},
         {wxACCEL_CTRL, 'O', ID_FILE_OPEN},
     });
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_APP_EXIT);
     return true;
 }
 
 void CMainFrame::CreateMenuBar()
 {
+    using platform::ToWindowId;
     auto* file = new wxMenu;
-    file->Append(ID_FILE_NEW, L"&Neu");
-    file->Append(ID_FILE_OPEN, L"Ö&ffnen...");
+    file->Append(ToWindowId(ID_FILE_NEW), L"&Neu");
+    file->Append(ToWindowId(ID_FILE_OPEN), L"Ö&ffnen...");
     file->AppendSeparator();
-    file->Append(ID_APP_EXIT, L"&Beenden");
+    file->Append(ToWindowId(ID_APP_EXIT), L"&Beenden");
     auto* menuBar = new wxMenuBar;
-    menuBar->Append(file, L"&Datei");
+    menuBar->Append(file, KT::Lang::Trans(L"IDM_FILE"));
     SetMenuBar(menuBar);
 }
 

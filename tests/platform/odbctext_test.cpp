@@ -39,3 +39,23 @@ TEST(OdbcText, SplitsNullSeparatedLists)
     const SQLWCHAR unterminated[] = {u'z', u'z'};
     EXPECT_EQ(SplitNullSeparated(unterminated, 2).front(), L"zz");
 }
+
+TEST(OdbcText, ConnectionValuesAreQuotedOnlyWhenTheyMustBe)
+{
+    EXPECT_EQ(QuoteConnectionValue(L"Sales DB"), L"Sales DB");
+    EXPECT_EQ(QuoteConnectionValue(L"a;b"), L"{a;b}");
+    EXPECT_EQ(QuoteConnectionValue(L"a}b"), L"{a}}b}");
+    EXPECT_EQ(QuoteConnectionValue(L"{x"), L"{{x}");
+
+    const auto entries = SplitConnectionText(L"DSN={a;b}};c};UID= anna ;bare;PWD={x=y};Last=z");
+    const std::vector<std::pair<wxString, wxString>> expected = {
+        {L"DSN", L"a;b};c"}, {L"UID", L" anna "}, {L"PWD", L"x=y"}, {L"Last", L"z"}};
+    EXPECT_EQ(entries, expected);
+    for (const wxString value : {L"a;b", L"}{", L"plain", L""})
+    {
+        const auto back = SplitConnectionText(L"K=" + QuoteConnectionValue(value) + L";N=1");
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0].second, value);
+    }
+    EXPECT_EQ(SplitConnectionText(L"DSN={open").front().second, L"open");
+}

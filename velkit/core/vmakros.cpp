@@ -12,35 +12,28 @@ constexpr const wchar_t* NULL_VALUE = L"(NULL)";
 constexpr const wchar_t* EMPTY_VALUE = L"(EMPTY)";
 
 // A value holding its own key, directly or through others, would expand for ever; past these
-// limits the expansion stops and leaves the rest of the text as it stands.
+// limits the expansion stops and leaves the rest of the text as it stands. The work limit counts
+// the characters searched; it grows with the text and the table, so an ordinary expansion of any
+// size never reaches it, while a text that a cycle keeps growing does so within milliseconds.
 constexpr int MAX_EXPANSION_WALKS = 4096;
-constexpr size_t MAX_EXPANDED_LENGTH = 16 * 1024 * 1024;
-
-enum class TimeField
-{
-    Year,
-    Month,
-    Day,
-    Hour,
-    Minute,
-    Second,
-    Milliseconds
-};
+constexpr size_t MAX_EXPANSION_GROWTH = 4 * 1024 * 1024;
+constexpr size_t BASE_SEARCH_BUDGET = 8 * 1024 * 1024;
 
 struct TimeMakro
 {
     const wchar_t* key;
-    TimeField field;
+    int platform::LocalTime::*field;
+    const wchar_t* format;
 };
 
 constexpr std::array<TimeMakro, 7> TIME_MAKROS{{
-    {L"$(.Year)", TimeField::Year},
-    {L"$(.Month)", TimeField::Month},
-    {L"$(.Day)", TimeField::Day},
-    {L"$(.Hour)", TimeField::Hour},
-    {L"$(.Minute)", TimeField::Minute},
-    {L"$(.Second)", TimeField::Second},
-    {L"$(.Milliseconds)", TimeField::Milliseconds},
+    {L"$(.Year)", &platform::LocalTime::year, L"%04d"},
+    {L"$(.Month)", &platform::LocalTime::month, L"%02d"},
+    {L"$(.Day)", &platform::LocalTime::day, L"%02d"},
+    {L"$(.Hour)", &platform::LocalTime::hour, L"%02d"},
+    {L"$(.Minute)", &platform::LocalTime::minute, L"%02d"},
+    {L"$(.Second)", &platform::LocalTime::second, L"%02d"},
+    {L"$(.Milliseconds)", &platform::LocalTime::milliseconds, L"%03d"},
 }};
 
 // The current time for a time macro's key; false for any other key.
@@ -48,34 +41,11 @@ bool ReadTimeMakro(const CString& key, CString& value)
 {
     for (const TimeMakro& makro : TIME_MAKROS)
     {
-        if (key != makro.key)
-            continue;
-        const platform::LocalTime now = platform::GetClock().Now();
-        switch (makro.field)
+        if (key == makro.key)
         {
-        case TimeField::Year:
-            value = wxString::Format(L"%04d", now.year);
-            break;
-        case TimeField::Month:
-            value = wxString::Format(L"%02d", now.month);
-            break;
-        case TimeField::Day:
-            value = wxString::Format(L"%02d", now.day);
-            break;
-        case TimeField::Hour:
-            value = wxString::Format(L"%02d", now.hour);
-            break;
-        case TimeField::Minute:
-            value = wxString::Format(L"%02d", now.minute);
-            break;
-        case TimeField::Second:
-            value = wxString::Format(L"%02d", now.second);
-            break;
-        case TimeField::Milliseconds:
-            value = wxString::Format(L"%03d", now.milliseconds);
-            break;
+            value = wxString::Format(makro.format, platform::GetClock().Now().*makro.field);
+            return true;
         }
-        return true;
     }
     return false;
 }
@@ -176,11 +146,16 @@ CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) cons
     CString result = text;
     if (result.find(L"$(") == wxString::npos)
         return result;
+    const size_t maxLength = 2 * text.length() + MAX_EXPANSION_GROWTH;
+    size_t searchBudget = BASE_SEARCH_BUDGET + 64 * (m_entries.size() + 8) * (text.length() + 1);
     for (int walk = 0; walk < MAX_EXPANSION_WALKS; ++walk)
     {
         bool replaced = false;
         for (auto entry = m_entries.begin(); entry != m_entries.end() && !replaced; ++entry)
         {
+            if (result.length() > searchBudget)
+                return result;
+            searchBudget -= result.length();
             if (result.find(entry->first) == wxString::npos)
                 continue;
             CString value = ValueOf(entry);
@@ -188,7 +163,7 @@ CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) cons
                 value = defaultValue;
             CString expanded = result;
             expanded.Replace(entry->first, value);
-            if (expanded.length() > MAX_EXPANDED_LENGTH)
+            if (expanded.length() > maxLength)
                 return result;
             result = std::move(expanded);
             replaced = true;
@@ -237,6 +212,11 @@ bool SetMakroValue(const wxString& name, const wchar_t* value)
 {
     const CString unescaped = UnescapeArgument(value ? value : L"");
     return TheMakros().SetMakro(name, unescaped.wc_str());
+}
+
+bool SetMakroText(const wxString& name, const wchar_t* value)
+{
+    return TheMakros().SetMakro(name, value ? value : L"");
 }
 
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)

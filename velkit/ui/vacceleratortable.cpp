@@ -1,5 +1,7 @@
 #include "vacceleratortable.h"
 
+#include "platform/ids.h"
+
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -27,8 +29,9 @@ void ApplyToMenu(const CVAcceleratorTable& table, wxMenu& menu)
     {
         if (wxMenu* subMenu = item->GetSubMenu())
             ApplyToMenu(table, *subMenu);
-        else if (!item->IsSeparator() && table.FindDefault(item->GetId()))
-            item->SetItemLabel(table.MenuLabel(item->GetId(), item->GetItemLabel()));
+        else if (const int command = static_cast<int>(platform::FromWindowId(item->GetId()));
+                 !item->IsSeparator() && table.FindDefault(command))
+            item->SetItemLabel(table.MenuLabel(command, item->GetItemLabel()));
     }
 }
 } // namespace
@@ -45,7 +48,7 @@ wxAcceleratorTable CVAcceleratorTable::ToAcceleratorTable() const
     std::vector<wxAcceleratorEntry> entries;
     entries.reserve(m_entries.size());
     for (const Entry& entry : m_entries)
-        entries.emplace_back(entry.flags, entry.keyCode, entry.command);
+        entries.emplace_back(entry.flags, entry.keyCode, platform::ToWindowId(entry.command));
     return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 
@@ -55,7 +58,7 @@ wxString CVAcceleratorTable::MenuLabel(int command, const wxString& label) const
     const Entry* entry = FindDefault(command);
     if (!entry)
         return text;
-    return text + L"\t" + wxAcceleratorEntry(entry->flags, entry->keyCode, command).ToRawString();
+    return text + L"\t" + wxAcceleratorEntry(entry->flags, entry->keyCode).ToRawString();
 }
 
 void CVAcceleratorTable::ApplyToMenuBar(wxMenuBar& menuBar) const

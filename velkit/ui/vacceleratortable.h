@@ -18,7 +18,7 @@ public:
     {
         int flags;   // wxACCEL_CTRL, wxACCEL_SHIFT, wxACCEL_ALT, or wxACCEL_NORMAL
         int keyCode; // an upper-case letter, a digit or a WXK_ code
-        int command;
+        int command; // the program's number (platform/ids.h turns it into the window id)
     };
 
     CVAcceleratorTable() = default;
@@ -36,7 +36,7 @@ public:
     // ("&Neu\tCtrl+N"); the label alone for a command without a key. A key already in the label
     // is replaced.
     wxString MenuLabel(int command, const wxString& label) const;
-    // Rewrites the label of every item of the bar whose command has a key.
+    // Rewrites the label of every item of the bar whose command has a key (items carry window ids).
     void ApplyToMenuBar(wxMenuBar& menuBar) const;
 
     // The key as the user reads it, in German: "Strg+Umschalt+F2", "Alt+Rücktaste".

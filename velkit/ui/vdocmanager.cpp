@@ -1,10 +1,14 @@
 #include "vdocmanager.h"
 
-#include "vcommands.h"
 #include "vmultidoctemplate.h"
 
+#include "velkit/core/vcommands.h"
 #include "velkit/core/vmakros.h"
 
+#include "platform/filedialogs.h"
+#include "platform/ids.h"
+
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -21,68 +25,59 @@ bool HasFilter(const wxDocTemplate* docTemplate)
 
 CVDocManager::CVDocManager()
 {
-    Bind(wxEVT_MENU, &wxDocManager::OnFileNew, this, ID_FILE_NEW);
-    Bind(wxEVT_MENU, &wxDocManager::OnFileOpen, this, ID_FILE_OPEN);
-    Bind(wxEVT_MENU, &wxDocManager::OnFileClose, this, ID_FILE_CLOSE);
-    Bind(wxEVT_MENU, &wxDocManager::OnFileSave, this, ID_FILE_SAVE);
-    Bind(wxEVT_MENU, &wxDocManager::OnFileSaveAs, this, ID_FILE_SAVE_AS);
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileNew, this, ID_FILE_NEW);
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileOpen, this, ID_FILE_OPEN);
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateDisableIfNoDoc, this, ID_FILE_CLOSE);
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSave, this, ID_FILE_SAVE);
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSaveAs, this, ID_FILE_SAVE_AS);
+    using platform::ToWindowId;
+    Bind(wxEVT_MENU, &wxDocManager::OnFileNew, this, ToWindowId(ID_FILE_NEW));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileOpen, this, ToWindowId(ID_FILE_OPEN));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileClose, this, ToWindowId(ID_FILE_CLOSE));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileSave, this, ToWindowId(ID_FILE_SAVE));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileSaveAs, this, ToWindowId(ID_FILE_SAVE_AS));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileNew, this, ToWindowId(ID_FILE_NEW));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileOpen, this, ToWindowId(ID_FILE_OPEN));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateDisableIfNoDoc, this, ToWindowId(ID_FILE_CLOSE));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSave, this, ToWindowId(ID_FILE_SAVE));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSaveAs, this, ToWindowId(ID_FILE_SAVE_AS));
 }
 
-CVDocManager::FilePrompt CVDocManager::GetFilePrompt(wxDocTemplate* docTemplate) const
+bool CVDocManager::DoPromptFileName(wxString& fileName, const wxString& title, long extraFlags, bool open,
+                                    wxDocTemplate* docTemplate)
 {
-    FilePrompt prompt;
+    platform::FileRequest request;
+    request.save = !open;
+    request.title = title;
+    request.name = wxFileName(fileName).GetFullName();
+    request.style = (open ? wxFD_FILE_MUST_EXIST : wxFD_OVERWRITE_PROMPT) | extraFlags;
+
     wxDocTemplate* defaultTemplate = docTemplate;
-    const auto addFilter = [&prompt](const wxDocTemplate* filtered)
+    const auto addFilter = [&request](const wxDocTemplate* filtered)
     {
-        if (!prompt.wildcard.empty())
-            prompt.wildcard += L"|";
-        prompt.wildcard += filtered->GetDescription() + L"|" + filtered->GetFileFilter();
+        if (HasFilter(filtered))
+            request.wildcard += filtered->GetDescription() + L"|" + filtered->GetFileFilter() + L"|";
     };
     if (docTemplate)
-    {
-        if (HasFilter(docTemplate))
-            addFilter(docTemplate);
-    }
+        addFilter(docTemplate);
     else
     {
         for (wxDocTemplate* each : GetTemplatesVector())
         {
             if (!defaultTemplate)
                 defaultTemplate = each;
-            if (HasFilter(each))
-                addFilter(each);
+            addFilter(each);
         }
     }
-    if (defaultTemplate)
-        prompt.defaultExtension = defaultTemplate->GetDefaultExtension();
-    prompt.wildcard += (prompt.wildcard.empty() ? L"" : L"|") + wxString(ALL_FILES_FILTER);
+    request.wildcard += ALL_FILES_FILTER;
 
     const wxString folder = KT::MAKROS::Makro(L"$(.WorkingDir)");
     if (wxFileName::DirExists(folder))
-        prompt.folder = folder;
-    return prompt;
-}
+        request.folder = folder;
 
-bool CVDocManager::DoPromptFileName(wxString& fileName, const wxString& title, long extraFlags, bool open,
-                                    wxDocTemplate* docTemplate)
-{
-    const FilePrompt prompt = GetFilePrompt(docTemplate);
-    const long style =
-        (open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT) | extraFlags;
-    wxFileDialog dialog(wxTheApp->GetTopWindow(), title, prompt.folder, wxFileName(fileName).GetFullName(),
-                        prompt.wildcard, style);
-    dialog.SetFilterIndex(prompt.filterIndex);
-    if (dialog.ShowModal() != wxID_OK)
+    wxString chosen;
+    if (!platform::GetFileDialogs().ChooseFile(wxTheApp->GetTopWindow(), request, chosen))
         return false;
-    fileName = dialog.GetPath();
     // A name typed without extension in a save-as prompt gets the template's.
-    if (!open && !prompt.defaultExtension.empty() && wxFileName(fileName).GetExt().empty())
-        fileName += L"." + prompt.defaultExtension;
+    const wxString extension = defaultTemplate ? defaultTemplate->GetDefaultExtension() : wxString();
+    if (!open && !extension.empty() && wxFileName(chosen).GetExt().empty())
+        chosen += L"." + extension;
+    fileName = chosen;
     return true;
 }
 

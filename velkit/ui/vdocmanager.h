@@ -13,22 +13,11 @@ class CVDocManager : public wxDocManager
 public:
     CVDocManager();
 
-    // What a file prompt shows: filters as a wildcard ("name|*.qsl|Alle Dateien (*)|*"), the
-    // default extension without its dot, the filter selected at first, and the folder it starts in
-    // (empty when "$(.WorkingDir)" names no folder).
-    struct FilePrompt
-    {
-        wxString wildcard;
-        wxString defaultExtension;
-        int filterIndex = 0;
-        wxString folder;
-    };
-    // With a template its filter only, else the filters of every visible template in order; the
-    // given or else the first template gives the default extension.
-    FilePrompt GetFilePrompt(wxDocTemplate* docTemplate) const;
-
-    // Shows the open or save-as dialog; fileName is the proposed name on entry and the chosen path
-    // on return. extraFlags are wxFD_ flags added to the dialog's own. True when the user chose OK.
+    // Shows the open or save-as dialog (through the platform's file dialogs): the filter of the
+    // template, or of every visible template in order, then all files; the template's, or else the
+    // first template's, extension is the default. It starts in the working folder "$(.WorkingDir)"
+    // when that names one. fileName is the proposed name on entry and the chosen path on return;
+    // extraFlags are wxFD_ flags added to the dialog's own. True when the user chose a file.
     virtual bool DoPromptFileName(wxString& fileName, const wxString& title, long extraFlags, bool open,
                                   wxDocTemplate* docTemplate);
 

@@ -2,6 +2,10 @@
 
 #include "vdockablepane.h"
 
+#include "velkit/core/vcommands.h"
+
+#include "platform/ids.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(CVMainFrame, wxAuiMDIParentFrame);
 
 CVMainFrame::CVMainFrame() = default;
@@ -17,6 +21,8 @@ bool CVMainFrame::LoadFrame(wxDocManager* manager, const wxString& title, const 
     if (!Create(manager, nullptr, wxID_ANY, title, pos, size, style))
         return false;
     m_DockingManager.SetManagedWindow(this);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, platform::ToWindowId(ID_APP_EXIT));
     if (!OnCreateFrame())
         return false;
     m_DockingManager.Update();

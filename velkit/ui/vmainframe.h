@@ -2,10 +2,16 @@
 // The base of the program's main window: a tabbed MDI parent frame under the document manager, with
 // a docking manager that places the docking panes around the document tabs. UI thread only.
 //
+// A language listener: a derived frame fetches its texts again in OnSetLanguage.
+//
+// The frame closes on the command ID_APP_EXIT.
+//
 // LoadFrame creates the window, lets the derived frame build its bars and panes (OnCreateFrame),
 // lays them out and then gives every docking pane its initial update, once each, in creation order.
 
 #include "vacceleratortable.h"
+
+#include "velkit/core/vlanguage.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
@@ -13,7 +19,7 @@
 
 #include <cstdint>
 
-class CVMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>
+class CVMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public CVLanguageListener
 {
 public:
     CVMainFrame();

@@ -1,5 +1,6 @@
 #include "vtoolbarcombobox.h"
 
+#include "platform/ids.h"
 #include "platform/text.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVToolbarComboBox, wxComboBox);
@@ -12,8 +13,8 @@ CVToolbarComboBox::CVToolbarComboBox(wxWindow* toolbar, int commandId, int width
 bool CVToolbarComboBox::Create(wxWindow* toolbar, int commandId, int width, long style)
 {
     m_nCommandId = commandId;
-    const wxWindowID id = commandId > 0 && commandId < 32767 ? commandId : wxID_ANY;
-    if (!wxComboBox::Create(toolbar, id, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr, style))
+    if (!wxComboBox::Create(toolbar, platform::ToWindowId(commandId), wxString(), wxDefaultPosition,
+                            wxSize(width, -1), 0, nullptr, style))
         return false;
     Bind(wxEVT_TEXT, &CVToolbarComboBox::OnEditChange, this);
     Bind(wxEVT_COMBOBOX, &CVToolbarComboBox::OnChoose, this);
@@ -67,7 +68,5 @@ void CVToolbarComboBox::OnChoose(wxCommandEvent& event)
         m_bSelecting = false;
         SetFocus();
     }
-    // The parents hear the command under its own number.
-    event.SetId(m_nCommandId);
     event.Skip();
 }

@@ -2,9 +2,8 @@
 // A combo box for a toolbar, with find-as-you-type: typing selects the first item that equals the
 // typed text (case ignored), else the first that starts with it, searching on from the item after
 // the current one, and leaves the typed text in the edit field. Choosing an item from the list
-// makes its text the box's text and sends a wxEVT_COMBOBOX event with the box's command id up to
-// its parents. Command ids may lie above the window-id range, so the command id is kept apart from
-// the window's id. UI thread only.
+// makes its text the box's text and sends a wxEVT_COMBOBOX event up to its parents; the box's
+// window id is the window id of its command (platform/ids.h). UI thread only.
 
 #include <wx/combobox.h>
 

@@ -4,12 +4,15 @@
 #include "vmainframe.h"
 #include "vupdatehint.h"
 
+#include "velkit/core/qvxconfig.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
 
 #include "platform/version.h"
 
 #include <wx/filename.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -75,6 +78,7 @@ int CVWinAppEx::OnExit()
 bool CVWinAppEx::InitInstance()
 {
     DeclareMakros();
+    OnSetLanguage(L"DE");
     return true;
 }
 
@@ -146,6 +150,65 @@ bool CVWinAppEx::IsBatchMode() const
     return KT::MAKROS::GetMakroValue(L".BatchMode", value) && !platform::EqualsNoCase(value, L"Off");
 }
 
+namespace
+{
+// Hands the element at the path of a read-only configuration to read; nothing when the file or the
+// element is missing.
+void ReadXmlProfile(const CString& path, const std::function<void(const Domkit::CXmlNode&)>& read)
+{
+    CQvxConfig config;
+    if (config.Open())
+    {
+        if (const auto node = config.Find(path, false); node && !node->IsNull())
+            read(*node);
+    }
+    config.Close();
+}
+
+// Hands the element at the path, created when missing, to write and saves what it changed.
+bool WriteXmlProfile(const CString& path, const std::function<bool(Domkit::CXmlNode&)>& write)
+{
+    CQvxConfig config(nullptr, false);
+    if (!config.Open())
+        return false;
+    bool written = false;
+    if (const auto node = config.Find(path, true); node && !node->IsNull() && write(*node))
+    {
+        config.SetModified(true);
+        written = true;
+    }
+    return config.Close() && written;
+}
+} // namespace
+
+int CVWinAppEx::GetXmlProfileInt(const CString& path, const wchar_t* attribute, int defaultValue)
+{
+    int value = defaultValue;
+    ReadXmlProfile(path,
+                   [&](const Domkit::CXmlNode& node) { value = node.GetAttribute(attribute, defaultValue); });
+    return value;
+}
+
+bool CVWinAppEx::WriteXmlProfileInt(const CString& path, const wchar_t* attribute, int value)
+{
+    return WriteXmlProfile(path, [&](Domkit::CXmlNode& node) { return node.SetAttribute(attribute, value); });
+}
+
+CString CVWinAppEx::GetXmlProfileString(const CString& path, const wchar_t* attribute,
+                                        const wchar_t* defaultValue)
+{
+    CString value = defaultValue ? defaultValue : L"";
+    ReadXmlProfile(path,
+                   [&](const Domkit::CXmlNode& node) { value = node.GetAttribute(attribute, defaultValue); });
+    return value;
+}
+
+bool CVWinAppEx::WriteXmlProfileString(const CString& path, const wchar_t* attribute, const wchar_t* value)
+{
+    return WriteXmlProfile(path, [&](Domkit::CXmlNode& node)
+                           { return node.SetAttribute(attribute, value ? value : L""); });
+}
+
 CString CVWinAppEx::GetInstallationPath()
 {
     const wxString library = FrameworkLibraryPath();
@@ -164,6 +227,17 @@ CString CVWinAppEx::GetVersion(const CString& filePath)
 CString CVWinAppEx::GetVersion()
 {
     return GetVersion(FrameworkLibraryPath());
+}
+
+void CVWinAppEx::SetUserToolCommands(int first, int last)
+{
+    m_nFirstUserTool = first;
+    m_nLastUserTool = last;
+}
+
+bool CVWinAppEx::IsUserToolCommand(int command) const
+{
+    return command >= m_nFirstUserTool && command <= m_nLastUserTool;
 }
 
 void CVWinAppEx::ParseCommandLine(CVCommandLineInfo& info) const

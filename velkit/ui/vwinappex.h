@@ -7,8 +7,11 @@
 //
 // wxWidgets' OnInit runs InitInstance and its OnExit runs ExitInstance; a derived application
 // overrides those two. The command line is the program's own (CVCommandLineInfo), not wxWidgets'.
+// The language part (GetLanguage, OnSetLanguage, Register, Unregister) is CVLanguageHost's.
 
 #include "vcommandlineinfo.h"
+
+#include "velkit/core/vlanguage.h"
 
 #include "platform/text.h"
 
@@ -23,7 +26,7 @@ class CVMainFrame;
 class wxDocument;
 class wxView;
 
-class CVWinAppEx : public wxApp
+class CVWinAppEx : public wxApp, public CVLanguageHost
 {
 public:
     CVWinAppEx();
@@ -54,12 +57,26 @@ public:
     // True while the macro ".BatchMode" exists with a value other than "Off" (any case).
     virtual bool IsBatchMode() const;
 
+    // Small values in the configuration file: an attribute of the element at a ';'-separated path
+    // below the root ("systems;dbms", "products"). A read gives the default when the file or the
+    // element is missing; a write creates missing elements and saves, false when the file cannot be
+    // opened or written. Nothing is reported.
+    virtual int GetXmlProfileInt(const CString& path, const wchar_t* attribute, int defaultValue);
+    virtual bool WriteXmlProfileInt(const CString& path, const wchar_t* attribute, int value);
+    virtual CString GetXmlProfileString(const CString& path, const wchar_t* attribute,
+                                        const wchar_t* defaultValue);
+    virtual bool WriteXmlProfileString(const CString& path, const wchar_t* attribute, const wchar_t* value);
+
     // The folder of the framework library; empty when it cannot be determined.
     static CString GetInstallationPath();
     // "1.2.3.4  (64 Bit)" from the file's version record, "n/a (64 Bit)" without one.
     static CString GetVersion(const CString& filePath);
     // The version of the framework library.
     static CString GetVersion();
+
+    // The commands of the user tools (first to last); a toolbar shows such a tool's label as its tip.
+    void SetUserToolCommands(int first, int last);
+    bool IsUserToolCommand(int command) const;
 
     // The program's arguments (after its name) parsed into info.
     void ParseCommandLine(CVCommandLineInfo& info) const;
@@ -73,4 +90,6 @@ public:
 
 private:
     std::unique_ptr<CVDocManager> m_pDocManager;
+    int m_nFirstUserTool = 0;
+    int m_nLastUserTool = -1;
 };

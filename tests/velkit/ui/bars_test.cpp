@@ -1,13 +1,13 @@
-#include "gui_test.h"
+#include "uitesting.h"
 
 #include "velkit/ui/vstatusbar.h"
 #include "velkit/ui/vtoolbarcombobox.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
+#include "platform/ids.h"
 
-#include <memory>
+#include <wx/frame.h>
 
 namespace
 {
@@ -18,19 +18,8 @@ wxBitmap SolidBitmap(int width, int height)
     return wxBitmap(image);
 }
 
-// A frame per test, destroyed with everything in it.
-class BarTest : public testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        qvxtest::Pump();
-    }
-    wxFrame* m_frame = new wxFrame(nullptr, wxID_ANY, L"Test");
-};
-using StatusBar = BarTest;
-using ToolbarComboBox = BarTest;
+using StatusBar = qvxtest::FrameworkGuiTest;
+using ToolbarComboBox = qvxtest::FrameworkGuiTest;
 } // namespace
 
 TEST_F(StatusBar, BitmapsBecomeIconsOfSixteenPixels)
@@ -72,7 +61,6 @@ TEST_F(StatusBar, SetAtChangesOnlyPanesOfTheBar)
     for (int pane = 0; pane < 5; ++pane)
         EXPECT_NE(bar->GetStatusText(pane), L"nie");
 
-    m_frame->Show();
     qvxtest::Pump(); // paints the icon and the colours
 }
 
@@ -108,10 +96,10 @@ TEST_F(ToolbarComboBox, ChoosingAnItemSendsTheCommand)
     EXPECT_EQ(combo->GetChosenIndex(), -1);
     int commands = 0;
     m_frame->Bind(
-        wxEVT_COMBOBOX, [&commands](wxCommandEvent&) { ++commands; }, 32814);
+        wxEVT_COMBOBOX, [&commands](wxCommandEvent&) { ++commands; }, platform::ToWindowId(32814));
 
     combo->SetSelection(1);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, 32814);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
     chosen.SetEventObject(combo);
     chosen.SetInt(1);
     combo->GetEventHandler()->ProcessEvent(chosen);

@@ -1,4 +1,4 @@
-#include "gui_test.h"
+#include "uitesting.h"
 
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmainframe.h"
@@ -6,6 +6,8 @@
 #include "velkit/ui/vwinappex.h"
 
 #include "velkit/core/vmakros.h"
+
+#include "platform/filedialogs.h"
 
 #include "support/sandbox.h"
 
@@ -20,26 +22,44 @@ namespace
 constexpr const wchar_t* QUERY_DOC_STRING =
     L"Qorvex\nAbfrage\nQVX\nQVX-SL Skript-Dateien (*.qsl)\n.qsl;.qvxql\nQVX-SL-Skript\nQVX-SL Skriptdatei";
 
+// Stands for the person at the file dialog: keeps what was asked and answers with a path.
+struct AnsweringDialogs : platform::FileDialogs
+{
+    AnsweringDialogs() { platform::SetFileDialogs(this); }
+    ~AnsweringDialogs() override { platform::SetFileDialogs(nullptr); }
+    bool ChooseFolder(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
+    bool ChooseFile(wxWindow*, const platform::FileRequest& request, wxString& path) override
+    {
+        requests.push_back(request);
+        path = answer;
+        return !answer.empty();
+    }
+
+    std::vector<platform::FileRequest> requests;
+    wxString answer;
+};
+
 // The application's document manager with the templates a test adds; they go after the test.
 class DocManager : public testing::Test
 {
 protected:
-    CVMultiDocTemplate* AddTemplate(const wchar_t* docString)
-    {
-        return new CVMultiDocTemplate(&m_manager, 128, docString, CLASSINFO(qvxtest::TestDocument),
-                                      CLASSINFO(CVChildFrame), CLASSINFO(qvxtest::CanvasView));
-    }
+    void SetUp() override { m_manager = qvxtest::StartFrameworkApp().GetDocManager(); }
     void TearDown() override
     {
-        m_manager.CloseDocuments(true);
-        for (wxDocTemplate* docTemplate : m_manager.GetTemplatesVector())
+        m_manager->CloseDocuments(true);
+        for (wxDocTemplate* docTemplate : m_manager->GetTemplatesVector())
             delete docTemplate;
         KT::MAKROS::DeleteMakro(L".WorkingDir");
         KT::MAKROS::DeleteMakro(L"T.Scripts");
         qvxtest::Pump();
     }
+    CVMultiDocTemplate* AddTemplate(const wchar_t* docString)
+    {
+        return new CVMultiDocTemplate(m_manager, 128, docString, CLASSINFO(qvxtest::TestDocument),
+                                      CLASSINFO(CVChildFrame), CLASSINFO(qvxtest::CanvasView));
+    }
 
-    CVDocManager& m_manager = *CVWinAppEx::GetRunning()->GetDocManager();
+    CVDocManager* m_manager = nullptr;
 };
 } // namespace
 
@@ -63,43 +83,58 @@ TEST_F(DocManager, TemplateTakesItsFilterFromTheDocumentString)
 
 TEST_F(DocManager, PromptOffersTheTemplatesThenAllFilesFromTheWorkingFolder)
 {
-    CVMultiDocTemplate* query = AddTemplate(QUERY_DOC_STRING);
+    AddTemplate(QUERY_DOC_STRING);
     AddTemplate(L"Nur Titel"); // no filter: not offered
     CVMultiDocTemplate* text = AddTemplate(L"Text\nText\nTXT\nTextdateien (*.txt)\n.txt\nText\nText");
+    AnsweringDialogs dialogs;
 
-    CVDocManager::FilePrompt all = m_manager.GetFilePrompt(nullptr);
-    EXPECT_EQ(all.wildcard, L"QVX-SL Skript-Dateien (*.qsl)|*.qsl;*.qvxql|Textdateien (*.txt)|*.txt|"
-                            L"Alle Dateien (*)|*");
-    EXPECT_EQ(all.defaultExtension, L"qsl") << "the first template's";
-    EXPECT_EQ(all.filterIndex, 0);
-    EXPECT_EQ(all.folder, L"") << "no working folder declared";
+    wxString name = L"/somewhere/alt.qsl";
+    EXPECT_FALSE(m_manager->DoPromptFileName(name, L"Öffnen", 0, true, nullptr)) << "cancelled";
+    EXPECT_EQ(name, L"/somewhere/alt.qsl");
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const platform::FileRequest& open = dialogs.requests[0];
+    EXPECT_FALSE(open.save);
+    EXPECT_EQ(open.title, L"Öffnen");
+    EXPECT_EQ(open.name, L"alt.qsl");
+    EXPECT_EQ(open.wildcard, L"QVX-SL Skript-Dateien (*.qsl)|*.qsl;*.qvxql|Textdateien (*.txt)|*.txt|"
+                             L"Alle Dateien (*)|*");
+    EXPECT_EQ(open.folder, L"") << "no working folder declared";
+    EXPECT_TRUE(open.style & wxFD_FILE_MUST_EXIST);
 
     const wxString folder = qvxtest::GetSandbox().home.string();
     ASSERT_TRUE(KT::MAKROS::DeclareMakro(L".WorkingDir", folder));
-    CVDocManager::FilePrompt one = m_manager.GetFilePrompt(text);
-    EXPECT_EQ(one.wildcard, L"Textdateien (*.txt)|*.txt|Alle Dateien (*)|*");
-    EXPECT_EQ(one.defaultExtension, L"txt");
-    EXPECT_EQ(one.folder, folder);
+    dialogs.answer = folder + L"/notiz";
+    name.clear();
+    EXPECT_TRUE(m_manager->DoPromptFileName(name, L"Speichern unter", 0, false, text));
+    EXPECT_EQ(name, folder + L"/notiz.txt") << "the template's extension is added";
+    const platform::FileRequest& save = dialogs.requests[1];
+    EXPECT_TRUE(save.save);
+    EXPECT_EQ(save.wildcard, L"Textdateien (*.txt)|*.txt|Alle Dateien (*)|*");
+    EXPECT_EQ(save.folder, folder);
+    EXPECT_TRUE(save.style & wxFD_OVERWRITE_PROMPT);
 
     ASSERT_TRUE(KT::MAKROS::SetMakroValue(L".WorkingDir", L"/no/such/folder"));
-    EXPECT_EQ(m_manager.GetFilePrompt(query).folder, L"");
+    dialogs.answer = folder + L"/a.sql";
+    EXPECT_TRUE(m_manager->DoPromptFileName(name, L"Speichern unter", 0, false, nullptr));
+    EXPECT_EQ(name, folder + L"/a.sql") << "an extension of its own stays";
+    EXPECT_EQ(dialogs.requests[2].folder, L"");
 }
 
 TEST_F(DocManager, FileOfUnknownTypeOpensWithTheFirstTemplate)
 {
     CVMultiDocTemplate* query = AddTemplate(QUERY_DOC_STRING);
     CVMultiDocTemplate* text = AddTemplate(L"Text\nText\nTXT\nTextdateien (*.txt)\n.txt\nText\nText");
-    EXPECT_EQ(m_manager.FindTemplateForPath(L"/tmp/a.txt"), text);
-    EXPECT_EQ(m_manager.FindTemplateForPath(L"/tmp/a.qvxql"), query);
-    EXPECT_EQ(m_manager.FindTemplateForPath(L"/tmp/notes.sql"), query);
-    EXPECT_EQ(m_manager.FindTemplateForPath(L"/tmp/noextension"), query);
+    EXPECT_EQ(m_manager->FindTemplateForPath(L"/tmp/a.txt"), text);
+    EXPECT_EQ(m_manager->FindTemplateForPath(L"/tmp/a.qvxql"), query);
+    EXPECT_EQ(m_manager->FindTemplateForPath(L"/tmp/notes.sql"), query);
+    EXPECT_EQ(m_manager->FindTemplateForPath(L"/tmp/noextension"), query);
 }
 
 TEST_F(DocManager, OpenDocumentFileExpandsMacrosAndOpensEachFileOnce)
 {
-    CVWinAppEx* app = CVWinAppEx::GetRunning();
+    CVWinAppEx* app = &qvxtest::StartFrameworkApp();
     auto* frame = new CVMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(&m_manager, L"Test"));
+    ASSERT_TRUE(frame->LoadFrame(m_manager, L"Test"));
     app->SetTopWindow(frame);
     AddTemplate(QUERY_DOC_STRING);
     const std::filesystem::path folder = qvxtest::GetSandbox().root;
@@ -113,7 +148,7 @@ TEST_F(DocManager, OpenDocumentFileExpandsMacrosAndOpensEachFileOnce)
         << "an open file is not opened twice";
     EXPECT_EQ(app->OpenDocumentFile(L"$(T.Scripts)/missing.qsl"), nullptr);
 
-    m_manager.CloseDocuments(true);
+    m_manager->CloseDocuments(true);
     app->SetTopWindow(nullptr);
     frame->Destroy();
 }

@@ -1,14 +1,21 @@
-#include "gui_test.h"
+#include "uitesting.h"
 
 #include "velkit/ui/vchildframe.h"
 #include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmainframe.h"
 #include "velkit/ui/vmultidoctemplate.h"
+#include "velkit/ui/vtoolbar.h"
 #include "velkit/ui/vwinappex.h"
+
+#include "velkit/core/vcommands.h"
+
+#include "platform/ids.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/artprov.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -89,8 +96,7 @@ protected:
     void SetUp() override
     {
         g_log.clear();
-        m_app = CVWinAppEx::GetRunning();
-        ASSERT_NE(m_app, nullptr);
+        m_app = &qvxtest::StartFrameworkApp();
         m_frame = new TestMainFrame;
         ASSERT_TRUE(m_frame->LoadFrame(m_app->GetDocManager(), L"Test"));
         m_app->SetTopWindow(m_frame);
@@ -188,4 +194,70 @@ TEST_F(Frames, PaneIsActiveWhenItOrItsContentControlHasTheFocus)
     qvxtest::Pump();
     EXPECT_TRUE(m_frame->left->IsActive()) << "a pane without a content control, focused itself";
     EXPECT_FALSE(m_frame->right->IsActive());
+}
+
+TEST_F(Frames, ToolTipsComeFromTheTextsAndTheOneAcceleratorTable)
+{
+    auto* menu = new wxMenu;
+    menu->Append(platform::ToWindowId(ID_FILE_NEW), L"&Neu");
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(menu, L"&Datei");
+    m_frame->SetMenuBar(menuBar);
+    auto* toolbar = new CVToolbar(m_frame);
+    const int newTool = platform::ToWindowId(ID_FILE_NEW);
+    const int openTool = platform::ToWindowId(ID_FILE_OPEN);
+    const int userTool = platform::ToWindowId(32936);
+    toolbar->AddTool(newTool, wxString(), wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR));
+    toolbar->AddTool(openTool, wxString(), wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR));
+    toolbar->AddTool(userTool, L"Mein &Werkzeug",
+                     wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR));
+    toolbar->AddTool(0, L"&Löschen", wxArtProvider::GetBitmap(wxART_DELETE, wxART_TOOLBAR));
+    toolbar->Realize();
+    m_frame->GetDockingManager().AddPane(toolbar, wxAuiPaneInfo().Name("tools").ToolbarPane().Top());
+    m_frame->GetDockingManager().Update();
+    m_app->SetUserToolCommands(32936, 32941);
+
+    // The key of the active child frame, while the main frame has none.
+    AddTemplate(CLASSINFO(CVChildFrame));
+    ASSERT_NE(m_app->GetDocManager()->CreateNewDocument(), nullptr);
+    auto* child = wxDynamicCast(m_frame->GetActiveChild(), CVChildFrame);
+    ASSERT_NE(child, nullptr);
+    child->SetAccelerators({{wxACCEL_CTRL | wxACCEL_SHIFT, 'N', ID_FILE_NEW}});
+
+    const auto tipOf = [toolbar](int tool)
+    {
+        wxString tip, description;
+        const bool shown = toolbar->GetToolTipTexts(tool, tip, description);
+        return (shown ? L"+" : L"-") + tip + L"|" + description;
+    };
+    EXPECT_EQ(tipOf(newTool), L"+Neu (Strg+Umschalt+N)|Erstellt ein neues Dokument.");
+    EXPECT_EQ(tipOf(openTool), L"-|") << "a command without a translated text has no tooltip";
+    EXPECT_EQ(tipOf(userTool), L"+Mein &Werkzeug|") << "a user tool shows its label";
+    EXPECT_EQ(tipOf(0), L"+Löschen|");
+
+    m_frame->SetAccelerators({{wxACCEL_CTRL, 'N', ID_FILE_NEW}});
+    EXPECT_EQ(tipOf(newTool), L"+Neu (Strg+N)|Erstellt ein neues Dokument.") << "the main frame's key first";
+    EXPECT_EQ(menuBar->GetLabel(newTool), L"&Neu\tCtrl+N") << "the same table labels the menu";
+
+    m_app->OnSetLanguage(L"EN");
+    EXPECT_EQ(tipOf(newTool), L"+New (Strg+N)|Creates a new document.");
+    m_app->OnSetLanguage(L"DE");
+
+    CVToolbar::SetShowShortcutKeys(false);
+    EXPECT_EQ(tipOf(newTool), L"+Neu|Erstellt ein neues Dokument.");
+    CVToolbar::SetShowShortcutKeys(true);
+    CVToolbar::SetShowToolTips(false);
+    EXPECT_EQ(tipOf(newTool), L"-|");
+    CVToolbar::SetShowToolTips(true);
+
+    // The pointer reaching a tool gives it its tip.
+    m_frame->Show();
+    qvxtest::Pump();
+    const wxRect rect = toolbar->GetToolRect(newTool);
+    ASSERT_FALSE(rect.IsEmpty());
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+    toolbar->GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ(toolbar->GetToolShortHelp(newTool), L"Neu (Strg+N)");
+    m_app->SetUserToolCommands(0, -1);
 }

@@ -1,0 +1,73 @@
+#include "gui_app.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <stdexcept>
+
+namespace qvxtest
+{
+void InitGui(wxAppConsole* (*createApp)())
+{
+    if (wxTheApp)
+        return;
+    wxApp::SetInstance(createApp ? createApp() : new wxApp);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    int argc = 0;
+    if (!wxEntryStart(argc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit())
+        throw std::runtime_error("wxWidgets could not start (is DISPLAY set?)");
+}
+
+namespace
+{
+void Poll(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer, int triesLeft)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal() && isTarget(*dialog))
+        {
+            answer(*dialog);
+            return;
+        }
+    }
+    if (triesLeft > 0)
+        wxTheApp->CallAfter([=] { Poll(isTarget, answer, triesLeft - 1); });
+}
+} // namespace
+
+void AnswerModalDialog(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer)
+{
+    InitGui();
+    wxTheApp->CallAfter([=] { Poll(isTarget, answer, 10000); });
+}
+
+void PressButton(wxDialog& dialog, int id)
+{
+    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
+    if (!button)
+        throw std::logic_error("the dialog has no such button");
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+void GuiTest::SetUp()
+{
+    ASSERT_NO_THROW(InitGui());
+    m_frame = new wxFrame(nullptr, wxID_ANY, L"Test");
+    m_frame->Show();
+}
+
+void GuiTest::TearDown()
+{
+    if (!m_frame)
+        return;
+    m_frame->Destroy();
+    wxTheApp->ProcessIdle(); // deletes the frame now, not after the next test
+}
+} // namespace qvxtest

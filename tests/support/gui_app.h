@@ -1,0 +1,44 @@
+#pragma once
+// wxWidgets for test programs that open real windows (under Xvfb): one application object per
+// process, created on first use and kept until the process ends.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class wxDialog;
+class wxFrame;
+
+class wxAppConsole;
+
+namespace qvxtest
+{
+// Starts wxWidgets once per process, with the application object createApp makes (a plain wxApp
+// without one); later calls change nothing. What the toolkit logs goes to stderr, never into a
+// dialog that waits for a person.
+void InitGui(wxAppConsole* (*createApp)() = nullptr);
+
+// Runs `answer` on the first modal dialog of type T once its modal loop is running, standing in
+// for the person who would answer it; call before the code that shows the dialog.
+void AnswerModalDialog(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer);
+
+template <typename T> void AnswerModal(std::function<void(T&)> answer)
+{
+    AnswerModalDialog([](wxDialog& dialog) { return dynamic_cast<T*>(&dialog) != nullptr; },
+                      [answer](wxDialog& dialog) { answer(static_cast<T&>(dialog)); });
+}
+
+// Presses a dialog button as a click would: its wxEVT_BUTTON goes through the button's handlers.
+void PressButton(wxDialog& dialog, int id);
+
+// A fixture for window tests: the application is started, and a shown top-level frame parents the
+// windows under test; the frame is destroyed after each test.
+class GuiTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    wxFrame* m_frame = nullptr;
+};
+} // namespace qvxtest

@@ -1,0 +1,235 @@
+#include "velkit/core/qvxconfig.h"
+
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "support/sandbox.h"
+#include "velkit/core/vmakros.h"
+#include "velkit/core/vreport.h"
+
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct FixedClock : platform::Clock
+{
+    platform::LocalTime Now() const override { return {2024, 1, 2, 9, 5, 7, 0}; }
+    std::int64_t TickMilliseconds() const override { return 0; }
+};
+
+// Each test works in a configuration folder of its own and hears the reports sent to the main
+// window.
+class Config : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = qvxtest::GetSandbox().root / "config" / test->name();
+        fs::create_directories(m_folder);
+        platform::SetClock(&m_clock);
+        m_window.BindMessage(WM_REPORT,
+                             [this](std::uintptr_t, std::intptr_t lParam)
+                             {
+                                 m_reports.push_back(reinterpret_cast<const CVReport*>(lParam)->m_strText);
+                                 return 0;
+                             });
+        platform::SetMainWindow(&m_window);
+    }
+    void TearDown() override
+    {
+        platform::SetMainWindow({});
+        platform::SetClock(nullptr);
+    }
+
+    std::string File() const { return (m_folder / "qvx.config").string(); }
+    wxString Path() const { return wxString::FromUTF8(File()); }
+    std::string Bytes() const
+    {
+        std::ifstream in(File(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void Write(const std::string& bytes) const { std::ofstream(File(), std::ios::binary) << bytes; }
+    size_t FilesInFolder() const { return size_t(std::distance(fs::directory_iterator(m_folder), {})); }
+
+    fs::path m_folder;
+    FixedClock m_clock;
+    platform::MessageTarget m_window;
+    std::vector<CString> m_reports;
+};
+} // namespace
+
+TEST_F(Config, FreshFileGetsRootAndStamps)
+{
+    CQvxConfig config(Path().wc_str(), false);
+    ASSERT_TRUE(config.Open());
+    EXPECT_TRUE(config.IsModified());
+    EXPECT_EQ(config.GetCreated(), L"02.01.2024 09:05:07");
+    EXPECT_EQ(config.GetCreatedBy(), wxGetUserId());
+    EXPECT_FALSE(fs::exists(File())) << "nothing on disk before Close";
+    ASSERT_TRUE(config.Close());
+    EXPECT_FALSE(config.Close()) << "the document is gone after the save";
+
+    const std::string bytes = Bytes();
+    const std::string user(wxGetUserId().utf8_str());
+    EXPECT_EQ(bytes, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qvx.config created=\"02.01.2024 "
+                     "09:05:07\" createdby=\"" +
+                         user + "\" ctn=\"0\" modified=\"02.01.2024 09:05:07\" modifiedby=\"" + user +
+                         "\" />\n");
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    CQvxConfig reader(Path().wc_str());
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(reader.GetModified(), L"02.01.2024 09:05:07");
+    EXPECT_EQ(reader.GetModifiedBy(), wxGetUserId());
+    EXPECT_EQ(reader.GetCount(), 0);
+}
+
+TEST_F(Config, DefaultPathComesFromTheConfigDirMacro)
+{
+    ASSERT_TRUE(KT::MAKROS::DeclareMakro(L".ConfigDir", wxString::FromUTF8(m_folder.string())));
+    CQvxConfig config(nullptr, false);
+    EXPECT_EQ(config.GetPath(), Path());
+    KT::MAKROS::DeleteMakro(L".ConfigDir");
+}
+
+TEST_F(Config, ReadOnlyNeverWritesAndReadingLeavesTheFileAsItWas)
+{
+    CQvxConfig missing(Path().wc_str());
+    EXPECT_FALSE(missing.Open());
+    EXPECT_TRUE(missing.GetNode(L"options", true)->IsNull());
+    EXPECT_TRUE(missing.Close());
+    EXPECT_FALSE(fs::exists(File()));
+
+    const std::string handWritten = "<?xml version='1.0'?>\r\n<qvx.config ctn=\"5000000000\"   created=\"x\">"
+                                    "<options><set name='Grid' rows=\"3\"/></options>\n\n</qvx.config>";
+    Write(handWritten);
+    CQvxConfig reader(Path().wc_str());
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(reader.GetCount(), 5000000000LL);
+    EXPECT_EQ(reader.GetCreated(), L"x");
+    EXPECT_EQ(reader.Find(L"options;set", false)->GetAttribute(L"rows", 0), 3);
+    reader.GetNode(L"snippets", true)->SetValue(L"changed in memory");
+    reader.SetModified(true);
+    EXPECT_FALSE(reader.IsModified());
+    EXPECT_TRUE(reader.Close());
+
+    CQvxConfig writer(Path().wc_str(), false);
+    ASSERT_TRUE(writer.Open());
+    EXPECT_EQ(writer.GetChildren(L"options")->GetCount(), 1);
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(Bytes(), handWritten) << "opened, read and closed without a change: byte for byte the same";
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(Config, SaveKeepsTheCounterAndReplacesStamps)
+{
+    Write("<qvx.config ctn=\"41\" created=\"01.01.2020 00:00:00\" modified=\"old\"><queries/></qvx.config>");
+    CQvxConfig config(Path().wc_str(), false);
+    ASSERT_TRUE(config.Open());
+    config.IncCount();
+    config.GetNode(L"queries", false)->NewChild(L"query")->SetValue(L"SELECT 'x'");
+    config.SetModified(true);
+    ASSERT_TRUE(config.Close());
+
+    CQvxConfig reader(Path().wc_str());
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(reader.GetCount(), 42);
+    EXPECT_EQ(reader.GetCreated(), L"01.01.2020 00:00:00");
+    EXPECT_EQ(reader.GetModified(), L"02.01.2024 09:05:07");
+    EXPECT_EQ(reader.Find(L"queries;query", false)->GetValue(), L"SELECT 'x'");
+}
+
+TEST_F(Config, FindWalksAndCreatesPaths)
+{
+    Write("<qvx.config><options/><systems><q:dbms xmlns:q=\"urn:q\"/></systems></qvx.config>");
+    {
+        CQvxConfig config(Path().wc_str(), false);
+        ASSERT_TRUE(config.Open());
+        EXPECT_TRUE(config.Find(L"missing;dbms", false)->IsNull());
+        EXPECT_TRUE(config.Find(L"systems;dbms", false)->IsNull()) << "a prefixed element never matches";
+        EXPECT_TRUE(config.Find(L"", true)->IsNull());
+        EXPECT_TRUE(config.Find(L"options;;x", true)->IsNull()) << "an empty name is no element";
+        EXPECT_EQ(config.Find(L"options", false)->GetName(), L"options");
+        ASSERT_TRUE(config.Close());
+    }
+    EXPECT_EQ(Bytes(), "<qvx.config><options/><systems><q:dbms xmlns:q=\"urn:q\"/></systems></qvx.config>");
+
+    // The first write of a profile value into a fresh file.
+    fs::remove(File());
+    CQvxConfig fresh(Path().wc_str(), false);
+    ASSERT_TRUE(fresh.Open());
+    auto dbms = fresh.Find(L"systems;dbms", true);
+    ASSERT_FALSE(dbms->IsNull());
+    dbms->SetAttribute(L"products", L"Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite");
+    ASSERT_TRUE(fresh.Close());
+
+    CQvxConfig reader(Path().wc_str());
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(reader.Find(L"systems;dbms", false)->GetAttribute(L"products", L""),
+              L"Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite");
+}
+
+TEST_F(Config, CorruptFileIsReportedAndLeftUntouched)
+{
+    const std::string corrupt = "<qvx.config><connections><c name=\"x\"></connections>";
+    Write(corrupt);
+    CQvxConfig writer(Path().wc_str(), false);
+    EXPECT_FALSE(writer.Open());
+    EXPECT_TRUE(writer.GetNode(L"connections", true)->IsNull());
+    writer.SetModified(true);
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(Bytes(), corrupt);
+    ASSERT_EQ(m_reports.size(), 1u);
+    EXPECT_NE(m_reports[0].find(Path()), wxString::npos) << m_reports[0];
+
+    CQvxConfig reader(Path().wc_str());
+    EXPECT_FALSE(reader.Open());
+    EXPECT_EQ(m_reports.size(), 2u);
+    EXPECT_EQ(Bytes(), corrupt);
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(Config, InterruptedSaveLeavesTheOldFileWhole)
+{
+    Write("<qvx.config ctn=\"1\"><options/></qvx.config>");
+    const std::string old = Bytes();
+    CQvxConfig writer(Path().wc_str(), false);
+    ASSERT_TRUE(writer.Open());
+    writer.GetNode(L"snippets", true)->SetValue(wxString(L'x', 64 * 1024));
+    writer.SetModified(true);
+
+    // The disk "fills up" while the new content is written, before it could replace the old file.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool closed = writer.Close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(writer.IsModified());
+    EXPECT_EQ(Bytes(), old);
+    EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file left behind";
+
+    ASSERT_TRUE(writer.Close()) << "the next Close tries again";
+    CQvxConfig reader(Path().wc_str());
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(reader.GetNode(L"snippets", false)->GetValue().length(), 64u * 1024);
+}

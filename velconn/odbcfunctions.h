@@ -1,0 +1,26 @@
+#pragma once
+// The 60 functions of the ODBC 3 API with the standard each comes from and its interface
+// conformance level, and the questions to a driver which of them it supports.
+
+#include <sql.h>
+#include <wx/string.h>
+
+#include <vector>
+
+namespace VELM::ODBC::Functions
+{
+// Appends the 60 SQL_API_* ids in table order (by standard: ISO92, OG, ODBC). Always true.
+bool GetODBCFunctionIDs(std::vector<unsigned>& out);
+// Standard ("ISO92", "OG", "ODBC"), the SQL_API_* constant's name and the level ("Core",
+// "Core[1]", "Core[2]", "Level 1", "Level 1[1]", "Level 2") of the id; false with the outputs
+// unchanged when the id is not in the table.
+bool GetODBCFunctionName(int id, wxString& standard, wxString& name, wxString& level);
+// True when SQLGetFunctions answers SQL_SUCCESS and SQL_TRUE for the id; a null or closed
+// connection gives false.
+bool IsSupported(SQLHDBC connection, int id);
+// On SQL_SUCCESS of SQL_API_ALL_FUNCTIONS: `out` becomes the 100 SQL_TRUE/SQL_FALSE words indexed
+// by ODBC 2 function id, and the result is true. Any other answer: false, `out` unchanged.
+bool GetODBC2Functions(SQLHDBC connection, std::vector<unsigned>& out);
+// The same with SQL_API_ODBC3_ALL_FUNCTIONS: the 250 words of the bitmap that SQL_FUNC_EXISTS reads.
+bool GetODBC3Functions(SQLHDBC connection, std::vector<unsigned>& out);
+} // namespace VELM::ODBC::Functions

@@ -1,0 +1,125 @@
+#include "xml.h"
+
+#include "platform/atomicfile.h"
+#include "platform/text.h"
+#include "xmltext.h"
+
+#include <fcntl.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace Domkit
+{
+using detail::ToDom;
+
+namespace
+{
+// Comments, processing instructions and the declaration of a hand-edited file survive a save;
+// white space between elements does not (the save indents anew).
+constexpr unsigned PARSE_OPTIONS = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_declaration | pugi::parse_doctype;
+
+// Exactly one declaration, at the start, naming the encoding the file is written in.
+void SetDeclaration(pugi::xml_document& document, const wxString& encoding)
+{
+    pugi::xml_node declaration = document.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        declaration = document.prepend_child(pugi::node_declaration);
+    if (!declaration.attribute("version"))
+        declaration.prepend_attribute("version").set_value("1.0");
+    pugi::xml_attribute encodingAttribute = declaration.attribute("encoding");
+    if (!encodingAttribute)
+        encodingAttribute = declaration.insert_attribute_after("encoding", declaration.attribute("version"));
+    encodingAttribute.set_value(ToDom(encoding).c_str());
+}
+// The parser is lenient where XML is not: a document holds one element and no text beside it.
+bool IsWellFormed(const pugi::xml_document& document)
+{
+    int elements = 0;
+    for (pugi::xml_node child : document.children())
+    {
+        if (child.type() == pugi::node_element)
+            ++elements;
+        else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            return false;
+    }
+    return elements == 1;
+}
+} // namespace
+
+bool CXml::CreateDocument()
+{
+    Close();
+    m_document = std::make_shared<pugi::xml_document>();
+    return true;
+}
+
+bool CXml::Create(const wxString& rootName, const wxString& prefix, const wxString& namespaceUri)
+{
+    if (!CXmlNode::IsName(rootName) || (!prefix.empty() && !CXmlNode::IsName(prefix)))
+        return false;
+    CreateDocument();
+    pugi::xml_node declaration = m_document->append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    const wxString qualified = prefix.empty() ? rootName : prefix + L":" + rootName;
+    pugi::xml_node root = m_document->append_child(ToDom(qualified).c_str());
+    if (!namespaceUri.empty())
+    {
+        const wxString declarationName = prefix.empty() ? wxString(L"xmlns") : L"xmlns:" + prefix;
+        root.append_attribute(ToDom(declarationName).c_str()).set_value(ToDom(namespaceUri).c_str());
+    }
+    return true;
+}
+
+bool CXml::Open(const wxString& path)
+{
+    if (!FileExists(path))
+        return false;
+    CreateDocument();
+    m_strPath = path;
+    if (!m_document->load_file(path.utf8_str().data(), PARSE_OPTIONS) || !IsWellFormed(*m_document))
+    {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CXml::SaveFormatted(const wchar_t* path, const wxString& encoding)
+{
+    const wxString target = path ? wxString(path) : m_strPath;
+    if (!m_document || target.empty() || !platform::EqualsNoCase(encoding, L"UTF-8"))
+        return false;
+    SetDeclaration(*m_document, L"UTF-8");
+    std::ostringstream text;
+    m_document->save(text, PUGIXML_TEXT("\t"), pugi::format_indent, pugi::encoding_utf8);
+    const std::string bytes = text.str();
+    if (!platform::ReplaceFile(target, bytes.data(), bytes.size()))
+        return false;
+    if (path)
+        m_strPath = path;
+    return true;
+}
+
+void CXml::Close()
+{
+    m_document.reset();
+    m_strPath.clear();
+}
+
+std::unique_ptr<CXmlNode> CXml::GetRoot() const
+{
+    if (!m_document)
+        return std::make_unique<CXmlNode>();
+    return std::make_unique<CXmlNode>(m_document, m_document->document_element());
+}
+
+bool CXml::FileExists(const wxString& path)
+{
+    const int fd = ::open(path.utf8_str().data(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+} // namespace Domkit
