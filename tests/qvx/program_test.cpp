@@ -101,5 +101,6 @@ TEST(Program, StartsAndEndsCleanly)
         EXPECT_EQ(WEXITSTATUS(run.status), 0);
         EXPECT_EQ(run.errors.find("CRITICAL"), std::string::npos) << run.errors;
         EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("assert"), std::string::npos) << run.errors;
     }
 }
