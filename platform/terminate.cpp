@@ -1,5 +1,6 @@
 #include "terminate.h"
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 
