@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "windowids.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -29,5 +31,20 @@ MessageBox& GetMessageBox()
 void SetMessageBox(MessageBox* messageBox)
 {
     g_messageBox = messageBox ? messageBox : &g_wxMessageBox;
+}
+
+int ShowMessageBox(const wxString& text, long style)
+{
+    switch (GetMessageBox().Show(text, style))
+    {
+    case wxOK:
+        return IDOK;
+    case wxYES:
+        return IDYES;
+    case wxNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
 }
 } // namespace platform
