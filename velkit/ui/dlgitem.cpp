@@ -7,6 +7,18 @@
 
 namespace KT::DlgItem
 {
+namespace
+{
+template <typename Action> bool OnControl(const wxWindow* parent, int id, Action&& action)
+{
+    wxWindow* control = Find(parent, id);
+    if (!control)
+        return false;
+    action(*control);
+    return true;
+}
+} // namespace
+
 wxWindow* Find(const wxWindow* parent, int id)
 {
     return parent ? parent->FindWindow(platform::WindowId(id)) : nullptr;
@@ -27,54 +39,45 @@ bool GetRect(const wxWindow* parent, int id, wxRect& rect)
 
 bool Enable(const wxWindow* parent, int id, bool enable)
 {
-    wxWindow* control = Find(parent, id);
-    if (!control)
-        return false;
-    control->Enable(enable);
-    return true;
+    return OnControl(parent, id, [enable](wxWindow& control) { control.Enable(enable); });
 }
 
 bool GetText(const wxWindow* parent, int id, CString& text)
 {
-    wxWindow* control = Find(parent, id);
-    if (!control)
-        return false;
-    if (auto* entry = dynamic_cast<wxTextEntry*>(control))
-        text = entry->GetValue();
-    else
-        text = control->GetLabel();
-    return true;
+    return OnControl(parent, id,
+                     [&text](wxWindow& control)
+                     {
+                         auto* entry = dynamic_cast<wxTextEntry*>(&control);
+                         text = entry ? entry->GetValue() : control.GetLabel();
+                     });
 }
 
 bool SetText(const wxWindow* parent, int id, const wxString& text)
 {
-    wxWindow* control = Find(parent, id);
-    if (!control)
-        return false;
-    if (auto* entry = dynamic_cast<wxTextEntry*>(control))
-        entry->ChangeValue(text);
-    else
-        control->SetLabel(text);
-    return true;
+    return OnControl(parent, id,
+                     [&text](wxWindow& control)
+                     {
+                         if (auto* entry = dynamic_cast<wxTextEntry*>(&control))
+                             entry->ChangeValue(text);
+                         else
+                             control.SetLabel(text);
+                     });
 }
 
 bool Show(const wxWindow* parent, int id, bool show)
 {
-    wxWindow* control = Find(parent, id);
-    if (!control)
-        return false;
-    control->Show(show);
-    return true;
+    return OnControl(parent, id, [show](wxWindow& control) { control.Show(show); });
 }
 
 void SetHeader(const wxWindow* parent, int id, const wxFont& font, const wchar_t* text)
 {
-    wxWindow* control = Find(parent, id);
-    if (!control)
-        return;
-    control->SetFont(font);
-    if (text)
-        SetText(parent, id, text);
-    control->Refresh();
+    OnControl(parent, id,
+              [&](wxWindow& control)
+              {
+                  control.SetFont(font);
+                  if (text)
+                      SetText(parent, id, text);
+                  control.Refresh();
+              });
 }
 } // namespace KT::DlgItem

@@ -7,6 +7,7 @@
 #include "velkit/core/vmakros.h"
 
 #include <wx/button.h>
+#include <wx/sizer.h>
 
 CVDialog::CVDialog(unsigned templateId, wxWindow* parent, const wxString& caption)
     : m_pParent(parent), m_nTemplateId(templateId), m_strCaption(caption)

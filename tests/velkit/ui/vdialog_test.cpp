@@ -170,7 +170,7 @@ TEST_F(CVDialogTest, HeaderBandAddsItsHeightAboveTheControls)
     EXPECT_EQ(headed.second - plain.second, 60);
 }
 
-TEST(CDialogHeaderTest, BandNeverLowerThanIconOrTextsNeed)
+TEST_F(CVDialogTest, HeaderBandIsNeverLowerThanIconOrTextsNeed)
 {
     CDialogHeader header;
     EXPECT_EQ(header.GetHeaderHeight(), 60);
