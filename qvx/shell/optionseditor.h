@@ -13,15 +13,16 @@ public:
     // Puts back the three switches; the font stays.
     void SetDefaults() override;
 
-    // The reserved keywords of the ODBC SQL grammar, upper case, in alphabetical order: the
-    // editor's highlighting and the SQL window's extended check. Never stored.
+    // The 235 reserved keywords of the ODBC SQL grammar, upper case, in the ODBC reference's
+    // alphabetical order: the editor's highlighting and the SQL window's extended check. Never
+    // stored.
     CVStringArray ODBCKeywords;
     int SyntaxHighlighting = 1;
     int CodeCompletion = 1;
     // The line-number margin; the editor's own toggle flips it and saves this set.
     int LineNumbers = 1;
     // Stored as its text form (logfont.h); a stored text that is not of that form leaves it as it
-    // is. The first face name is the desktop's monospace alias, which every Linux font setup
+    // is. Its initial face name is "Monospace", the fontconfig alias that every Linux desktop
     // resolves to a fixed-pitch font.
     LogFont Font;
 
