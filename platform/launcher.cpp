@@ -1,27 +1,41 @@
 #include "launcher.h"
 
-#include <wx/filename.h>
-#include <wx/tokenzr.h>
+#include <wx/arrstr.h>
 #include <wx/utils.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform
 {
 namespace
 {
-// An asynchronous start cannot tell a missing program from a running one, so look first.
-bool CanExecute(const wxString& program)
+bool IsExecutableFile(const wxString& path)
 {
-    if (program.Contains(L"/"))
-        return wxFileName::IsFileExecutable(program);
-    const char* path = std::getenv("PATH");
-    for (const wxString& folder : wxStringTokenize(path ? wxString::FromUTF8(path) : wxString(), L":"))
+    struct stat status
     {
-        if (wxFileName::IsFileExecutable(folder + L"/" + program))
-            return true;
+    };
+    return stat(path.fn_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.fn_str(), X_OK) == 0;
+}
+
+// The file a program name stands for: a name with a slash as it is, any other looked up in PATH
+// as exec would. Empty when there is none.
+wxString FindProgram(const wxString& program)
+{
+    if (program.empty())
+        return {};
+    if (program.Contains(L"/"))
+        return IsExecutableFile(program) ? program : wxString();
+    wxString path;
+    if (!wxGetEnv(L"PATH", &path))
+        return {};
+    for (const wxString& folder : wxSplit(path, L':', L'\0'))
+    {
+        const wxString candidate = (folder.empty() ? wxString(L".") : folder) + L"/" + program;
+        if (IsExecutableFile(candidate))
+            return candidate;
     }
-    return false;
+    return {};
 }
 
 class SystemLauncher : public Launcher
@@ -29,7 +43,8 @@ class SystemLauncher : public Launcher
 public:
     bool Execute(const std::vector<wxString>& argv, const wxString& folder) override
     {
-        if (argv.empty() || argv.front().empty() || !CanExecute(argv.front()))
+        // An asynchronous start cannot tell a missing program from a running one, so look first.
+        if (argv.empty() || FindProgram(argv.front()).empty())
             return false;
         std::vector<const wchar_t*> words;
         for (const wxString& word : argv)
@@ -49,6 +64,11 @@ SystemLauncher g_systemLauncher;
 Launcher* g_launcher = &g_systemLauncher;
 } // namespace
 
+bool Launcher::Open(const wxString& documentOrAddress)
+{
+    return IsAddress(documentOrAddress) ? OpenUrl(documentOrAddress) : OpenDocument(documentOrAddress);
+}
+
 Launcher& GetLauncher()
 {
     return *g_launcher;
@@ -57,5 +77,22 @@ Launcher& GetLauncher()
 void SetLauncher(Launcher* launcher)
 {
     g_launcher = launcher ? launcher : &g_systemLauncher;
+}
+
+bool IsAddress(const wxString& target)
+{
+    return target.Contains(L"://") || target.Lower().StartsWith(L"mailto:");
+}
+
+bool IsDocumentOrAddress(const wxString& target)
+{
+    if (IsAddress(target))
+        return true;
+    struct stat status
+    {
+    };
+    if (stat(target.fn_str(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode) || !IsExecutableFile(target);
 }
 } // namespace platform

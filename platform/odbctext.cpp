@@ -39,10 +39,9 @@ std::vector<SQLWCHAR> ToSqlText(const wxString& text)
     return out;
 }
 
-wxString FromSqlText(const SQLWCHAR* text, size_t length)
+void AppendFromSqlText(const SQLWCHAR* text, size_t length, std::wstring& out)
 {
-    std::wstring out;
-    out.reserve(length);
+    out.reserve(out.size() + length);
     for (size_t i = 0; i < length; ++i)
     {
         const char32_t unit = text[i];
@@ -56,6 +55,12 @@ wxString FromSqlText(const SQLWCHAR* text, size_t length)
         else
             out += wchar_t(unit);
     }
+}
+
+wxString FromSqlText(const SQLWCHAR* text, size_t length)
+{
+    std::wstring out;
+    AppendFromSqlText(text, length, out);
     return wxString(out);
 }
 

@@ -6,6 +6,7 @@
 #include <sqltypes.h>
 #include <wx/string.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace platform
 std::vector<SQLWCHAR> ToSqlText(const wxString& text);
 // The first `length` code units (no terminator needed).
 wxString FromSqlText(const SQLWCHAR* text, size_t length);
+// The same, appended to out: lets a reader of many values reuse one buffer.
+void AppendFromSqlText(const SQLWCHAR* text, size_t length, std::wstring& out);
 // Up to the first null code unit.
 wxString FromSqlText(const SQLWCHAR* text);
 // The null-separated list "a\0b\0\0" of installer and driver attribute calls, split into its texts.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace
@@ -41,4 +43,31 @@ TEST(Launcher, AProgramThatCannotStartIsAFailure)
     EXPECT_FALSE(launcher.Execute({L""}));
     EXPECT_FALSE(launcher.Execute({L"qvx-no-such-program-anywhere"}));
     EXPECT_FALSE(launcher.Execute({L"/etc/passwd"})) << "not executable";
+}
+
+TEST(Launcher, DocumentsAndAddressesOpenProgramsRun)
+{
+    const std::filesystem::path folder = qvxtest::GetSandbox().root / "open";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path document = folder / "notes.txt";
+    std::ofstream(document) << "x";
+
+    struct Case
+    {
+        wxString target;
+        bool opened;
+    } cases[] = {
+        {L"https://example.org", true},
+        {L"mailto:someone@example.org", true},
+        {wxString(folder.wstring()), true},
+        {wxString(document.wstring()), true},
+        {L"/bin/sh", false},
+        {L"touch", false},
+        {L"/no/such/file.txt", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target.utf8_string());
+        EXPECT_EQ(platform::IsDocumentOrAddress(c.target), c.opened);
+    }
 }

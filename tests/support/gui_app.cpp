@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 
 #include <stdexcept>
@@ -51,5 +52,20 @@ void PressButton(wxDialog& dialog, int id)
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
+}
+
+void GuiTest::SetUp()
+{
+    ASSERT_NO_THROW(InitGui());
+    m_frame = new wxFrame(nullptr, wxID_ANY, L"Test");
+    m_frame->Show();
+}
+
+void GuiTest::TearDown()
+{
+    if (!m_frame)
+        return;
+    m_frame->Destroy();
+    wxTheApp->ProcessIdle(); // deletes the frame now, not after the next test
 }
 } // namespace qvxtest

@@ -2,9 +2,12 @@
 // wxWidgets for test programs that open real windows (under Xvfb): one application object per
 // process, created on first use and kept until the process ends.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 class wxDialog;
+class wxFrame;
 
 namespace qvxtest
 {
@@ -22,4 +25,15 @@ template <typename T> void AnswerModal(std::function<void(T&)> answer)
 
 // Presses a dialog button as a click would: its wxEVT_BUTTON goes through the button's handlers.
 void PressButton(wxDialog& dialog, int id);
+
+// A fixture for window tests: the application is started, and a shown top-level frame parents the
+// windows under test; the frame is destroyed after each test.
+class GuiTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    wxFrame* m_frame = nullptr;
+};
 } // namespace qvxtest

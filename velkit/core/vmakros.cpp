@@ -12,9 +12,12 @@ constexpr const wchar_t* NULL_VALUE = L"(NULL)";
 constexpr const wchar_t* EMPTY_VALUE = L"(EMPTY)";
 
 // A value holding its own key, directly or through others, would expand for ever; past these
-// limits the expansion stops and leaves the rest of the text as it stands.
+// limits the expansion stops and leaves the rest of the text as it stands. The work limit counts
+// the characters searched; it grows with the text and the table, so an ordinary expansion of any
+// size never reaches it, while a text that a cycle keeps growing does so within milliseconds.
 constexpr int MAX_EXPANSION_WALKS = 4096;
-constexpr size_t MAX_EXPANDED_LENGTH = 16 * 1024 * 1024;
+constexpr size_t MAX_EXPANSION_GROWTH = 4 * 1024 * 1024;
+constexpr size_t BASE_SEARCH_BUDGET = 8 * 1024 * 1024;
 
 enum class TimeField
 {
@@ -176,11 +179,16 @@ CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) cons
     CString result = text;
     if (result.find(L"$(") == wxString::npos)
         return result;
+    const size_t maxLength = 2 * text.length() + MAX_EXPANSION_GROWTH;
+    size_t searchBudget = BASE_SEARCH_BUDGET + 64 * (m_entries.size() + 8) * (text.length() + 1);
     for (int walk = 0; walk < MAX_EXPANSION_WALKS; ++walk)
     {
         bool replaced = false;
         for (auto entry = m_entries.begin(); entry != m_entries.end() && !replaced; ++entry)
         {
+            if (result.length() > searchBudget)
+                return result;
+            searchBudget -= result.length();
             if (result.find(entry->first) == wxString::npos)
                 continue;
             CString value = ValueOf(entry);
@@ -188,7 +196,7 @@ CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) cons
                 value = defaultValue;
             CString expanded = result;
             expanded.Replace(entry->first, value);
-            if (expanded.length() > MAX_EXPANDED_LENGTH)
+            if (expanded.length() > maxLength)
                 return result;
             result = std::move(expanded);
             replaced = true;
@@ -237,6 +245,11 @@ bool SetMakroValue(const wxString& name, const wchar_t* value)
 {
     const CString unescaped = UnescapeArgument(value ? value : L"");
     return TheMakros().SetMakro(name, unescaped.wc_str());
+}
+
+bool SetMakroText(const wxString& name, const wchar_t* value)
+{
+    return TheMakros().SetMakro(name, value ? value : L"");
 }
 
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)

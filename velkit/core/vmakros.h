@@ -65,6 +65,13 @@ inline bool SetMakroValue(const wxString& name, const wxString& value)
 {
     return SetMakroValue(name, value.wc_str());
 }
+// Sets the value as it is, without unescaping: for texts from outside, such as driver messages,
+// whose backslashes are no escapes. Null is taken as empty.
+bool SetMakroText(const wxString& name, const wchar_t* value);
+inline bool SetMakroText(const wxString& name, const wxString& value)
+{
+    return SetMakroText(name, value.wc_str());
+}
 bool SetMakroValueByInt(const wxString& name, std::int64_t value);
 CString Makro(const wxString& text, const wchar_t* defaultValue = L"");
 // The whole table, for the macro list dialog.

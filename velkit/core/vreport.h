@@ -31,6 +31,13 @@ public:
     void SetInfo(const wxString& text, const wchar_t* detail = nullptr);
     void SetWarning(const wxString& text, const wchar_t* detail = nullptr);
 
+    // Defined by the main program (qvx/shell/reporting.cpp), not by this library: only code linked
+    // into qvx may call them.
+    // "context > (detail): text", each prefix only when its field is not empty.
+    CString GetText() const;
+    // Information "Ok." with the detail emptied; source and context stay.
+    void SetOk();
+
     int m_nType;
     CString m_strText;
     CString m_strSource;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace KT::MAKROS;
@@ -117,7 +118,7 @@ TEST_F(Makros, CyclicValuesStillEnd)
     EXPECT_TRUE(self.EndsWith(L"$(T.Self)"));
     const CString ping = Makro(L"$(T.Ping)");
     EXPECT_TRUE(ping == L"$(T.Ping)" || ping == L"$(T.Pong)");
-    EXPECT_LE(Makro(L"$(T.Double)").length(), 16u * 1024 * 1024);
+    EXPECT_LE(Makro(L"$(T.Double)").length(), 4u * 1024 * 1024 + 20);
 }
 
 TEST_F(Makros, TimeMacrosReadTheClockWhenRead)
@@ -155,4 +156,15 @@ TEST_F(Makros, ListAndIterationSeeEveryKey)
         ++seen;
     }
     EXPECT_EQ(seen, keys.size());
+}
+
+TEST_F(Makros, GrowingCyclesStopQuickly)
+{
+    Declare(L"T.Grow", (L"$(T.Grow)" + wxString(L'x', 1000)).wc_str());
+    Declare(L"T.Triple", L"$(T.Triple)$(T.Triple)$(T.Triple)");
+    const auto start = std::chrono::steady_clock::now();
+    const CString grown = Makro(L"$(T.Grow) $(T.Triple)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(grown.StartsWith(L"$(T.Grow)xxx"));
+    EXPECT_LT(grown.length(), 4u * 1024 * 1024 + 100) << "the result stays bounded";
 }

@@ -1,5 +1,7 @@
 #include "velkit/core/vreport.h"
 
+#include "support/report_sink.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -73,23 +75,7 @@ TEST(FormatString, FormatsWideTextAndNumbers)
               L"Zeilen ä: 3/5000000000");
 }
 
-namespace
-{
-struct ReportSink : platform::MessageTarget
-{
-    ReportSink()
-    {
-        BindMessage(WM_REPORT,
-                    [this](std::uintptr_t, std::intptr_t lParam)
-                    {
-                        const auto* report = reinterpret_cast<const CVReport*>(lParam);
-                        received.push_back(*report);
-                        return std::intptr_t(0);
-                    });
-    }
-    std::vector<CVReport> received;
-};
-} // namespace
+using qvxtest::ReportSink;
 
 TEST(Reports, GoToTheTargetElseTheMainWindow)
 {

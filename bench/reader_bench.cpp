@@ -1,0 +1,258 @@
+// How fast a result set reaches the observers: one run reads the same 1,000,000-row SQLite table
+// three ways — through CVRecordsetReader::Read into a counting observer, through a bare loop that
+// fetches every cell as wide text with SQLGetData, and through bound column arrays (the fastest the
+// driver allows) — and prints rows per second, the ratios and the reader's resident memory.
+//
+// The table is built once into a file under /tmp and reused; remove the file to build it anew.
+
+#include "platform/odbctext.h"
+#include "platform/recordset.h"
+#include "velkit/core/vrecordsetreader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace
+{
+constexpr int ROWS = 1000000;
+constexpr int COLUMNS = 8;
+constexpr int REPEATS = 3;
+constexpr const char* DATABASE = "/tmp/qvx-reader-bench-1m.sqlite";
+constexpr const wchar_t* QUERY = L"SELECT * FROM bench";
+
+// StepAPI makes the driver step through the result instead of loading it whole, so memory stays
+// flat in the driver too.
+std::string ConnectionText(const std::string& file)
+{
+    return "Driver=" QVX_SQLITE_ODBC_DRIVER ";Database=" + file + ";StepAPI=1;";
+}
+
+void Execute(platform::OdbcConnection& connection, const wxString& sql)
+{
+    platform::OdbcStatement statement(connection);
+    std::vector<SQLWCHAR> text = platform::ToSqlText(sql);
+    platform::Check(SQLExecDirectW(statement.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, statement.get(),
+                    "SQLExecDirect");
+}
+
+bool TableIsThere(platform::OdbcEnvironment& environment)
+{
+    if (!std::filesystem::exists(DATABASE))
+        return false;
+    try
+    {
+        platform::OdbcConnection connection(environment);
+        connection.Connect(ConnectionText(DATABASE));
+        platform::Recordset count(connection, L"SELECT count(*) FROM bench");
+        return !count.IsEOF() && wxString(count.GetFieldText(0)) == wxString::Format(L"%d", ROWS);
+    }
+    catch (const platform::OdbcError&)
+    {
+        return false;
+    }
+}
+
+// Integers, doubles, 20-character texts and some NULLs; written to a side file and renamed, so an
+// interrupted build is never taken for a finished one.
+void BuildTable(platform::OdbcEnvironment& environment)
+{
+    std::printf("building %d rows into %s ...\n", ROWS, DATABASE);
+    const std::string building = std::string(DATABASE) + ".building";
+    std::filesystem::remove(building);
+    {
+        platform::OdbcConnection connection(environment);
+        connection.Connect(ConnectionText(building));
+        Execute(connection,
+                L"CREATE TABLE bench (id INTEGER, grp INTEGER, price REAL, ratio REAL, code TEXT, "
+                L"label TEXT, note TEXT, maybe INTEGER)");
+        Execute(connection,
+                wxString::Format(L"INSERT INTO bench WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                 L"FROM c WHERE x < %d) "
+                                 L"SELECT x, x * 7 %% 1000, x * 0.25, x / 3.0, printf('%%020d', x), "
+                                 L"substr('abcdefghijklmnopqrstuvwxyz', 1 + x %% 6, 20), "
+                                 L"CASE WHEN x %% 10 = 0 THEN NULL ELSE printf('note-%%015d', x) END, "
+                                 L"CASE WHEN x %% 7 = 0 THEN NULL ELSE x END FROM c",
+                                 ROWS));
+    }
+    std::filesystem::rename(building, DATABASE);
+}
+
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class CountingObserver : public CVRecordsetObserver
+{
+public:
+    int OnRSRNewCellData(CVRecordsetReader*, int, int, const wchar_t* text) override
+    {
+        ++cells;
+        if (text)
+            characters += text[0] ? 1 : 0;
+        return 1;
+    }
+    int OnRSREndRow(CVRecordsetReader*, int row) override
+    {
+        if (row + 1 == ROWS / 10)
+            residentEarly = ResidentMegabytes();
+        return 1;
+    }
+    long long cells = 0;
+    long long characters = 0;
+    double residentEarly = 0;
+};
+
+long long ThroughReader(platform::OdbcConnection& connection, double& residentEarly, double& residentLate)
+{
+    CVRecordsetReader reader;
+    CountingObserver observer;
+    reader.AddObserver(&observer);
+    int rows = 0;
+    if (!reader.Read(&connection, QUERY, rows))
+        throw std::runtime_error(reader.GetLastReport().m_strText.utf8_string());
+    residentEarly = observer.residentEarly;
+    residentLate = ResidentMegabytes();
+    return rows;
+}
+
+long long BareTextLoop(platform::OdbcConnection& connection)
+{
+    platform::OdbcStatement statement(connection);
+    const SQLHSTMT handle = statement.get();
+    std::vector<SQLWCHAR> query = platform::ToSqlText(QUERY);
+    platform::Check(SQLExecDirectW(handle, query.data(), SQL_NTS), SQL_HANDLE_STMT, handle, "SQLExecDirect");
+    SQLWCHAR buffer[512];
+    long long rows = 0, cells = 0;
+    for (;;)
+    {
+        const SQLRETURN rc = SQLFetch(handle);
+        if (rc == SQL_NO_DATA)
+            break;
+        platform::Check(rc, SQL_HANDLE_STMT, handle, "SQLFetch");
+        for (SQLUSMALLINT column = 1; column <= COLUMNS; ++column)
+        {
+            SQLLEN indicator = 0;
+            platform::Check(SQLGetData(handle, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator),
+                            SQL_HANDLE_STMT, handle, "SQLGetData");
+            cells += indicator != SQL_NULL_DATA;
+        }
+        ++rows;
+    }
+    return cells > 0 ? rows : 0;
+}
+
+long long BoundArrays(platform::OdbcConnection& connection)
+{
+    constexpr SQLULEN BATCH = 1024;
+    constexpr SQLLEN TEXT_BYTES = 32;
+    platform::OdbcStatement statement(connection);
+    const SQLHSTMT handle = statement.get();
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(BATCH), 0);
+    SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+
+    std::vector<SQLBIGINT> integers[3];
+    std::vector<double> doubles[2];
+    std::vector<char> texts[3];
+    std::vector<SQLLEN> indicators[COLUMNS];
+    for (auto& column : indicators)
+        column.resize(BATCH);
+    const SQLSMALLINT kinds[COLUMNS] = {SQL_C_SBIGINT, SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_DOUBLE,
+                                        SQL_C_CHAR,    SQL_C_CHAR,    SQL_C_CHAR,   SQL_C_SBIGINT};
+    int nextInteger = 0, nextDouble = 0, nextText = 0;
+    for (SQLUSMALLINT column = 0; column < COLUMNS; ++column)
+    {
+        SQLPOINTER target = nullptr;
+        SQLLEN width = 0;
+        switch (kinds[column])
+        {
+        case SQL_C_SBIGINT:
+            integers[nextInteger].resize(BATCH);
+            target = integers[nextInteger++].data();
+            width = sizeof(SQLBIGINT);
+            break;
+        case SQL_C_DOUBLE:
+            doubles[nextDouble].resize(BATCH);
+            target = doubles[nextDouble++].data();
+            width = sizeof(double);
+            break;
+        default:
+            texts[nextText].resize(BATCH * TEXT_BYTES);
+            target = texts[nextText++].data();
+            width = TEXT_BYTES;
+        }
+        platform::Check(SQLBindCol(handle, SQLUSMALLINT(column + 1), kinds[column], target, width,
+                                   indicators[column].data()),
+                        SQL_HANDLE_STMT, handle, "SQLBindCol");
+    }
+    std::vector<SQLWCHAR> query = platform::ToSqlText(QUERY);
+    platform::Check(SQLExecDirectW(handle, query.data(), SQL_NTS), SQL_HANDLE_STMT, handle, "SQLExecDirect");
+    long long rows = 0;
+    for (;;)
+    {
+        const SQLRETURN rc = SQLFetch(handle);
+        if (rc == SQL_NO_DATA)
+            break;
+        platform::Check(rc, SQL_HANDLE_STMT, handle, "SQLFetch");
+        rows += SQLLEN(fetched);
+    }
+    return rows;
+}
+
+// The best of a few runs, in seconds.
+double Best(const char* name, const std::function<long long()>& read)
+{
+    double best = 1e30;
+    for (int i = 0; i < REPEATS; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const long long rows = read();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (rows != ROWS)
+            throw std::runtime_error(std::string(name) + " read " + std::to_string(rows) + " rows");
+        best = std::min(best, seconds);
+    }
+    std::printf("  %-30s %10.0f rows/s  (%.3f s)\n", name, ROWS / best, best);
+    return best;
+}
+} // namespace
+
+int main()
+{
+    try
+    {
+        platform::OdbcEnvironment environment;
+        if (!TableIsThere(environment))
+            BuildTable(environment);
+        platform::OdbcConnection connection(environment);
+        connection.Connect(ConnectionText(DATABASE));
+
+        std::printf("reader benchmark: %d rows x %d columns, SQLite ODBC, %s, best of %d\n", ROWS, COLUMNS,
+                    DATABASE, REPEATS);
+        double residentEarly = 0, residentLate = 0;
+        const double reader = Best("CVRecordsetReader::Read",
+                                   [&] { return ThroughReader(connection, residentEarly, residentLate); });
+        const double bare = Best("bare SQLGetData text loop", [&] { return BareTextLoop(connection); });
+        const double bound = Best("bound column arrays", [&] { return BoundArrays(connection); });
+        std::printf("  Read / bare loop time:      %.2f (target at most 1.25)\n", reader / bare);
+        std::printf("  Read / bound arrays time:   %.2f\n", reader / bound);
+        std::printf("  resident memory during Read: %.1f MB after %d rows, %.1f MB after %d rows\n",
+                    residentEarly, ROWS / 10, residentLate, ROWS);
+        return 0;
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "reader benchmark failed: %s\n", error.what());
+        return 1;
+    }
+}

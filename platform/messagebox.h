@@ -1,0 +1,21 @@
+#pragma once
+// The application's message box, behind a seam so tests can give a person's answer.
+
+#include <wx/string.h>
+
+namespace platform
+{
+class MessageBox
+{
+public:
+    virtual ~MessageBox() = default;
+    // Shows the text modally under the application's name. style: wxOK, wxYES_NO, … with a
+    // wxICON_… flag; the result is wxOK, wxYES, wxNO or wxCANCEL. UI thread only.
+    virtual int Show(const wxString& text, long style) = 0;
+};
+
+MessageBox& GetMessageBox();
+// Tests install a message box of their own; nullptr restores the real one. The caller keeps
+// ownership.
+void SetMessageBox(MessageBox* messageBox);
+} // namespace platform

@@ -1,0 +1,163 @@
+#include "velkit/core/vsql.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+struct SplitCase
+{
+    const char* name;
+    const wchar_t* text;
+    std::vector<const wchar_t*> statements;
+    std::vector<int> endLines;
+};
+
+const SplitCase SPLIT_CASES[] = {
+    {"two on one line", L"SELECT 1; SELECT 2", {L"SELECT 1", L"SELECT 2"}, {1, 1}},
+    {"delimiter in quotes",
+     L"SELECT 'a;b' FROM t; SELECT \"c;d\"",
+     {L"SELECT 'a;b' FROM t", L"SELECT \"c;d\""},
+     {1, 1}},
+    {"delimiter in parentheses", L"INSERT INTO t VALUES (1;2)", {L"INSERT INTO t VALUES (1;2)"}, {1}},
+    {"closing parenthesis in a literal in parentheses",
+     L"INSERT INTO t VALUES ('a);b'); SELECT 1",
+     {L"INSERT INTO t VALUES ('a);b')", L"SELECT 1"},
+     {1, 1}},
+    {"double-quoted name with ) and ; in parentheses",
+     L"SELECT f(\"x);y\") FROM t; SELECT 2",
+     {L"SELECT f(\"x);y\") FROM t", L"SELECT 2"},
+     {1, 1}},
+    {"doubled apostrophe", L"SELECT 'it''s;' ; SELECT 2", {L"SELECT 'it''s;'", L"SELECT 2"}, {1, 1}},
+    {"apostrophe in double quotes",
+     L"SELECT \"O'Brien;\" FROM t; SELECT 2",
+     {L"SELECT \"O'Brien;\" FROM t", L"SELECT 2"},
+     {1, 1}},
+    {"line comment hides a delimiter", L"SELECT 1 -- one; two\nFROM t", {L"SELECT 1  FROM t"}, {2}},
+    {"block comment over three lines", L"SELECT /* a\nb;\nc */ 1", {L"SELECT    1"}, {3}},
+    {"comment marks inside quotes stay",
+     L"SELECT '--x', '/*y*/' FROM t",
+     {L"SELECT '--x', '/*y*/' FROM t"},
+     {1}},
+    {"slash-star-slash opens a comment", L"/*/ SELECT 0; */ SELECT 1", {L"SELECT 1"}, {1}},
+    {"a lone dash and slash stay", L"SELECT 4-1, 4/2", {L"SELECT 4-1, 4/2"}, {1}},
+    {"only a comment is run whole", L"-- nothing here\n", {L"-- nothing here\n"}, {2}},
+    {"empty text", L"", {}, {}},
+    {"blanks only", L"  \n\t ", {}, {}},
+    {"empty statements dropped", L";;SELECT 1;;", {L"SELECT 1"}, {1}},
+    {"CRLF text", L"SELECT a\r\nFROM t;\r\nSELECT 2\r\n", {L"SELECT a\r FROM t", L"SELECT 2"}, {2, 4}},
+    {"line feed in a literal becomes a blank", L"SELECT 'a\nb'", {L"SELECT 'a b'"}, {2}},
+    {"unbalanced parenthesis swallows the rest", L"SELECT (1; SELECT 2", {L"SELECT (1; SELECT 2"}, {1}},
+    {"unclosed quote swallows the rest", L"SELECT 'x; SELECT 2", {L"SELECT 'x; SELECT 2"}, {1}},
+    {"DELIMITER $ keeps a procedure body whole",
+     L"DELIMITER $;\nCREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END$\nSELECT 3$",
+     {L"CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END", L"SELECT 3"},
+     {2, 3}},
+    {"DELIMITER $$ takes the first character",
+     L"delimiter $$;SELECT 1$SELECT 2",
+     {L"SELECT 1", L"SELECT 2"},
+     {1, 1}},
+    {"DELIMITER / never ends a statement", L"DELIMITER /;SELECT 1/SELECT 2", {L"SELECT 1/SELECT 2"}, {1}},
+    {"DELIMITER with an empty word is kept for the reader to refuse",
+     L"DELIMITER \"\";SELECT 1",
+     {L"DELIMITER \"\"", L"SELECT 1"},
+     {1, 1}},
+    {"DELIMITER with three words is no DELIMITER statement",
+     L"DELIMITER $ x;SELECT 1",
+     {L"DELIMITER $ x", L"SELECT 1"},
+     {1, 1}},
+    {"a text of only a DELIMITER statement gives none", L"DELIMITER $", {}, {}},
+};
+
+class SplitTable : public testing::TestWithParam<SplitCase>
+{
+};
+} // namespace
+
+TEST_P(SplitTable, SplitsIntoStatementsAndEndLines)
+{
+    const SplitCase& c = GetParam();
+    CVSQL sql(c.text);
+    ASSERT_EQ(sql.GetSize(), std::int64_t(c.statements.size()));
+    for (size_t i = 0; i < c.statements.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sql.GetAt(std::int64_t(i)), c.statements[i]);
+        EXPECT_EQ(sql.GetLineTo(std::int64_t(i)), c.endLines[i]);
+    }
+    EXPECT_EQ(sql.GetSQL(), c.text);
+    EXPECT_TRUE(sql.GetErr().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Splitter, SplitTable, testing::ValuesIn(SPLIT_CASES),
+                         [](const testing::TestParamInfo<SplitCase>& param)
+                         {
+                             std::string name = param.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(Splitter, DelimiterLastsAcrossTexts)
+{
+    CVSQL sql(L"SELECT 1; DELIMITER $");
+    ASSERT_EQ(sql.GetSize(), 1);
+    EXPECT_EQ(sql.GetAt(0), L"SELECT 1");
+    sql.SetSQL(L"SELECT 1; SELECT 2$ SELECT 3");
+    ASSERT_EQ(sql.GetSize(), 2);
+    EXPECT_EQ(sql.GetAt(0), L"SELECT 1; SELECT 2");
+    EXPECT_EQ(sql.GetAt(1), L"SELECT 3");
+    sql.SetSQL(L"DELIMITER ;$ SELECT 4; SELECT 5");
+    EXPECT_EQ(sql.GetSize(), 2);
+}
+
+TEST(Splitter, LineReferences)
+{
+    CVSQL sql(L"\n\nSELECT 1;\n-- note\nSELECT 2;\nSELECT 3");
+    ASSERT_EQ(sql.GetSize(), 3);
+    EXPECT_EQ(sql.GetLinesAt(0), L"Zeilen 1-3");
+    EXPECT_EQ(sql.GetLinesAt(1), L"Zeilen 4-5");
+    EXPECT_EQ(sql.GetLinesAt(2), L"Zeile 6");
+    EXPECT_EQ(sql.GetLineFrom(7), 6) << "beyond the list: the last end line";
+    EXPECT_EQ(sql.GetLineTo(7), 6);
+    EXPECT_EQ(sql.GetLineTo(-1), 0);
+    EXPECT_THROW(sql.GetLineFrom(-1), std::out_of_range);
+    EXPECT_THROW(sql.GetAt(3), std::out_of_range);
+
+    EXPECT_EQ(sql.FindLine(1), 0u);
+    EXPECT_EQ(sql.FindLine(4), 1u);
+    EXPECT_EQ(sql.FindLine(5), 1u);
+    EXPECT_EQ(sql.FindLine(6), 2u);
+    EXPECT_EQ(sql.FindLine(7), 0u) << "a line in no statement gives 0, which a jump refuses";
+    EXPECT_EQ(sql.FindLine(0), 0u);
+
+    CVSQL oneLine(L"SELECT 1; SELECT 2");
+    EXPECT_EQ(oneLine.GetLinesAt(1), L"Zeilen 2-1");
+
+    CVSQL none(L"");
+    EXPECT_EQ(none.GetLineTo(0), 0);
+    EXPECT_EQ(none.FindLine(1), 0u);
+}
+
+TEST(Splitter, SelectAndScriptTests)
+{
+    CVSQL sql(L"  select * from t; WITH x AS (SELECT 1) SELECT * FROM x; (SELECT 1); SELECTED; #label");
+    ASSERT_EQ(sql.GetSize(), 5);
+    EXPECT_TRUE(sql.IsSingleSelectStmt(0));
+    EXPECT_FALSE(sql.IsSingleSelectStmt(1));
+    EXPECT_FALSE(sql.IsSingleSelectStmt(2));
+    EXPECT_TRUE(sql.IsSingleSelectStmt(3));
+    EXPECT_TRUE(sql.IsSingleSelectStmt(-1)) << "-1 stands for the first statement";
+    EXPECT_TRUE(sql.IsSingleSelectStmt(6)) << "beyond the count stands for the first statement";
+    EXPECT_FALSE(sql.IsSingleSelectStmt(5)) << "the count itself is no statement";
+    EXPECT_TRUE(sql.IsQvxCmd(4));
+    EXPECT_FALSE(sql.IsQvxCmd(0));
+    EXPECT_FALSE(sql.IsQvxCmd(9));
+    EXPECT_FALSE(sql.IsSingleStmt());
+    EXPECT_FALSE(sql.IsScript());
+    EXPECT_FALSE(CVSQL(L"").IsSingleSelectStmt(-1));
+    EXPECT_TRUE(CVSQL(L"SELECT 1;").IsSingleStmt());
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The query reader: runs one SELECT and streams its columns, rows and cells to a list of observers,
+// and interprets the reader's own script statements (DEFINE, REDEFINE, UNDEFINE MAKRO, EXECUTE
+// PROGRAM), offering every other command line to the observers. The SQL window is a reader.
+//
+// UI thread only. The reader does not own its observers. Every RSR… operation fans out to the
+// active observers in list order, re-reading the list's length at each step, so an observer may add
+// observers while a fan-out runs (they are reached when they lie behind the current one).
+
+#include "vrecordsetobserver.h"
+#include "vreport.h"
+
+#include <vector>
+
+class CVRecordsetReader
+{
+public:
+    // Reports go to the target window (may be empty) and, when asked or of type REPORT_PLAIN, to
+    // the main window.
+    explicit CVRecordsetReader(platform::WindowHandle target = {});
+    virtual ~CVRecordsetReader() = default;
+    CVRecordsetReader(const CVRecordsetReader&) = delete;
+    CVRecordsetReader& operator=(const CVRecordsetReader&) = delete;
+
+    // The reader's command words, then those of each active observer.
+    virtual void GetKeywords(CStringArray& keywords) const;
+    // One script line, already macro-expanded; testMode is 1 in the check pass, 0 in the run pass.
+    // Answers an RSRCmdResult (RSRCMD_NOT_MINE: no reader statement, no observer's either).
+    virtual RSRCmdResult Cmd(platform::OdbcConnection* database, const wchar_t* line, int testMode);
+    // Reads one result set to its end. 1 when it was read through or the user cancelled it (rows:
+    // the rows delivered), 0 after any failure (reported; rows 0). "$(.ErrorCode)" and
+    // "$(.ErrorText)" say how it went. Only database failures are caught.
+    virtual int Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows);
+    virtual CString GetTitle() const { return {}; }
+    virtual void SendReport(const CVReport& report, int toMain);
+
+    // Null is ignored; an observer is not checked for being in the list already.
+    void AddObserver(CVRecordsetObserver* observer);
+    // Removes the first entry equal to the observer; nothing when there is none.
+    void RemoveObserver(CVRecordsetObserver* observer);
+
+    // Send the text from the reader's report: keepDetail keeps the statement's line reference,
+    // 0 clears it. Error also sets "$(.ErrorText)".
+    void Error(const wchar_t* text, int keepDetail);
+    void Info(const wchar_t* text, int keepDetail);
+    void Warn(const wchar_t* text, int keepDetail);
+
+    // Splits the line into the tokens: 0, or -1 for an unbalanced quote or parenthesis; a null line
+    // answers 0 and keeps the tokens.
+    int Parse(const wchar_t* line);
+    // The words of the last line parsed; the script interpreter works on them.
+    const CStringArray& GetTokens() const { return m_tokens; }
+    const CVReport& GetLastReport() const { return m_report; }
+
+protected:
+    // The runner keeps the statement's line reference in the report's detail.
+    CVReport& GetReport() { return m_report; }
+
+    virtual void SendReport(int toMain);
+    virtual int RSRInit();
+    virtual int RSRExit();
+    virtual RSRCmdResult RSRCmd(platform::OdbcConnection* database, const wchar_t* line, int testMode);
+    virtual int RSRBegin(platform::OdbcConnection* database);
+    virtual int RSREnd(int result);
+    virtual int RSRRecordsetOpened();
+    virtual int RSRRecordsetClosed();
+    virtual int RSRColumnCount(int count);
+    virtual int RSRNewCol(int column, const platform::OdbcFieldInfo& info);
+    virtual int RSRNewRow(int row, const wchar_t* rowText);
+    virtual int RSREndRow(int row);
+    virtual int RSRNewCellData(int column, int row, const wchar_t* text);
+    virtual int RSRMessage(const CVReport& report);
+
+private:
+    template <typename Handler> int FanOut(Handler&& handler);
+    RSRCmdResult OfferToObservers(platform::OdbcConnection* database, const wchar_t* line);
+    bool IsCommandWord(const wxString& word) const;
+    // An error or a warning with the line reference, and the matching answer.
+    RSRCmdResult Fail(const wxString& text);
+    RSRCmdResult Refuse(const wxString& text);
+    RSRCmdResult RefuseUnsplittable(const wchar_t* line);
+    // The word-count and second-word tests shared by the statements; RSRCMD_DONE when they pass.
+    RSRCmdResult CheckWords(size_t fewest, size_t most, const wchar_t* secondWord);
+    RSRCmdResult DefineMakro(int testMode);
+    RSRCmdResult RedefineMakro();
+    RSRCmdResult UndefineMakro(int testMode);
+    RSRCmdResult ExecuteProgram(int testMode);
+    int ReadRows(platform::OdbcConnection& database, const wchar_t* sql);
+    bool UserCancels();
+
+    CVReport m_report{REPORT_INFO};
+    std::vector<CVRecordsetObserver*> m_observers;
+    platform::WindowHandle m_target;
+    CStringArray m_tokens;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The statement splitter: turns the text of an editor window into its statements, each with the
+// line on which it ends, so the script runner can run them one by one, name their lines in its
+// messages and find the statement of a jump target. Statements end at the delimiter (";" until a
+// DELIMITER statement in a text changes it, for the life of the object); quotes, parentheses and
+// both kinds of SQL comment keep delimiters inside them, and comments are dropped.
+
+#include "platform/text.h"
+
+#include <cstdint>
+#include <vector>
+
+class CVSQL
+{
+public:
+    explicit CVSQL(const wchar_t* text = L"");
+    virtual ~CVSQL() = default;
+
+    // Splits the text anew with the current delimiter.
+    void SetSQL(const wchar_t* text);
+    const CString& GetSQL() const { return m_strSQL; }
+
+    std::int64_t GetSize() const { return std::int64_t(m_statements.size()); }
+    // Throws std::out_of_range outside 0 .. GetSize() - 1.
+    const CString& GetAt(std::int64_t index) const;
+    bool IsSingleStmt() const { return m_statements.size() == 1; }
+    bool IsScript() const { return false; }
+    // Whether the statement begins with SELECT (any case, after leading white space). An index of
+    // -1 or beyond the count stands for the first statement; the count itself gives false.
+    bool IsSingleSelectStmt(std::int64_t index) const;
+    // Whether the statement begins with "#"; false outside the list.
+    bool IsQvxCmd(std::int64_t index) const;
+
+    // 1-based lines of a statement: it begins on the line after the previous statement's end, so
+    // blank and comment lines before it belong to it. An index at or beyond the count gives the last
+    // statement's end line; GetLineFrom throws std::out_of_range for a negative index, GetLineTo
+    // answers 0.
+    int GetLineFrom(std::int64_t index) const;
+    int GetLineTo(std::int64_t index) const;
+    // "Zeile 3" or "Zeilen 2-5".
+    CString GetLinesAt(std::int64_t index) const;
+    // The first statement whose lines hold the line; 0 when none does, so a jump there is refused
+    // like one backwards.
+    std::uint64_t FindLine(std::int64_t line) const;
+
+    const CStringArray& GetErr() const { return m_errors; }
+    // Appends a non-empty statement that ends on the current line; true.
+    bool Append(const CString& statement);
+
+protected:
+    int Parse();
+    // 1 when the statement is "DELIMITER x" (the delimiter is now x's first character), else 0.
+    int PreInterprete(const CString& statement);
+
+private:
+    // A statement ended: DELIMITER statements and empty ones are dropped, any other is kept.
+    void EndStatement(std::wstring& statement);
+
+    CString m_strSQL;
+    CStringArray m_statements;
+    std::vector<int> m_endLines;
+    int m_nLine = 1;
+    bool m_delimiterSeen = false; // a DELIMITER statement was taken: the text was not statement-less
+    CStringArray m_errors;
+    wchar_t m_delimiter = L';';
+};
