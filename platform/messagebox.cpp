@@ -1,5 +1,6 @@
 #include "messagebox.h"
 
+#include "seam.h"
 #include "windowids.h"
 
 #include <wx/app.h>
@@ -20,17 +21,17 @@ public:
 };
 
 WxMessageBox g_wxMessageBox;
-MessageBox* g_messageBox = &g_wxMessageBox;
+constinit Seam<MessageBox> g_messageBox(g_wxMessageBox);
 } // namespace
 
 MessageBox& GetMessageBox()
 {
-    return *g_messageBox;
+    return g_messageBox.Get();
 }
 
 void SetMessageBox(MessageBox* messageBox)
 {
-    g_messageBox = messageBox ? messageBox : &g_wxMessageBox;
+    g_messageBox.Set(messageBox);
 }
 
 int ShowMessageBox(const wxString& text, long style)
