@@ -5,7 +5,7 @@
 #include "velkit/core/vcommands.h"
 #include "velkit/core/vlanguage.h"
 
-#include "platform/ids.h"
+#include "platform/windowids.h"
 
 #include <wx/menu.h>
 
@@ -24,12 +24,12 @@ bool CMainFrame::OnCreateFrame()
 
 void CMainFrame::CreateMenuBar()
 {
-    using platform::ToWindowId;
+    using platform::WindowId;
     auto* file = new wxMenu;
-    file->Append(ToWindowId(ID_FILE_NEW), L"&Neu");
-    file->Append(ToWindowId(ID_FILE_OPEN), L"Ö&ffnen...");
+    file->Append(WindowId(ID_FILE_NEW), L"&Neu");
+    file->Append(WindowId(ID_FILE_OPEN), L"Ö&ffnen...");
     file->AppendSeparator();
-    file->Append(ToWindowId(ID_APP_EXIT), L"&Beenden");
+    file->Append(WindowId(ID_APP_EXIT), L"&Beenden");
     auto* menuBar = new wxMenuBar;
     menuBar->Append(file, KT::Lang::Trans(L"IDM_FILE"));
     SetMenuBar(menuBar);

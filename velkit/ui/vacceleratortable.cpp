@@ -1,6 +1,6 @@
 #include "vacceleratortable.h"
 
-#include "platform/ids.h"
+#include "platform/windowids.h"
 
 #include <wx/menu.h>
 
@@ -29,7 +29,7 @@ void ApplyToMenu(const CVAcceleratorTable& table, wxMenu& menu)
     {
         if (wxMenu* subMenu = item->GetSubMenu())
             ApplyToMenu(table, *subMenu);
-        else if (const int command = static_cast<int>(platform::FromWindowId(item->GetId()));
+        else if (const int command = platform::ProgramId(item->GetId());
                  !item->IsSeparator() && table.FindDefault(command))
             item->SetItemLabel(table.MenuLabel(command, item->GetItemLabel()));
     }
@@ -48,7 +48,7 @@ wxAcceleratorTable CVAcceleratorTable::ToAcceleratorTable() const
     std::vector<wxAcceleratorEntry> entries;
     entries.reserve(m_entries.size());
     for (const Entry& entry : m_entries)
-        entries.emplace_back(entry.flags, entry.keyCode, platform::ToWindowId(entry.command));
+        entries.emplace_back(entry.flags, entry.keyCode, platform::WindowId(entry.command));
     return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 

@@ -18,7 +18,7 @@ public:
     {
         int flags;   // wxACCEL_CTRL, wxACCEL_SHIFT, wxACCEL_ALT, or wxACCEL_NORMAL
         int keyCode; // an upper-case letter, a digit or a WXK_ code
-        int command; // the program's number (platform/ids.h turns it into the window id)
+        int command; // the program's number (platform/windowids.h turns it into the window id)
     };
 
     CVAcceleratorTable() = default;

@@ -6,7 +6,7 @@
 #include "velkit/core/vmakros.h"
 
 #include "platform/filedialogs.h"
-#include "platform/ids.h"
+#include "platform/windowids.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -25,17 +25,17 @@ bool HasFilter(const wxDocTemplate* docTemplate)
 
 CVDocManager::CVDocManager()
 {
-    using platform::ToWindowId;
-    Bind(wxEVT_MENU, &wxDocManager::OnFileNew, this, ToWindowId(ID_FILE_NEW));
-    Bind(wxEVT_MENU, &wxDocManager::OnFileOpen, this, ToWindowId(ID_FILE_OPEN));
-    Bind(wxEVT_MENU, &wxDocManager::OnFileClose, this, ToWindowId(ID_FILE_CLOSE));
-    Bind(wxEVT_MENU, &wxDocManager::OnFileSave, this, ToWindowId(ID_FILE_SAVE));
-    Bind(wxEVT_MENU, &wxDocManager::OnFileSaveAs, this, ToWindowId(ID_FILE_SAVE_AS));
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileNew, this, ToWindowId(ID_FILE_NEW));
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileOpen, this, ToWindowId(ID_FILE_OPEN));
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateDisableIfNoDoc, this, ToWindowId(ID_FILE_CLOSE));
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSave, this, ToWindowId(ID_FILE_SAVE));
-    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSaveAs, this, ToWindowId(ID_FILE_SAVE_AS));
+    using platform::WindowId;
+    Bind(wxEVT_MENU, &wxDocManager::OnFileNew, this, WindowId(ID_FILE_NEW));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileOpen, this, WindowId(ID_FILE_OPEN));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileClose, this, WindowId(ID_FILE_CLOSE));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileSave, this, WindowId(ID_FILE_SAVE));
+    Bind(wxEVT_MENU, &wxDocManager::OnFileSaveAs, this, WindowId(ID_FILE_SAVE_AS));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileNew, this, WindowId(ID_FILE_NEW));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileOpen, this, WindowId(ID_FILE_OPEN));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateDisableIfNoDoc, this, WindowId(ID_FILE_CLOSE));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSave, this, WindowId(ID_FILE_SAVE));
+    Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSaveAs, this, WindowId(ID_FILE_SAVE_AS));
 }
 
 bool CVDocManager::DoPromptFileName(wxString& fileName, const wxString& title, long extraFlags, bool open,

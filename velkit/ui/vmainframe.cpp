@@ -4,7 +4,7 @@
 
 #include "velkit/core/vcommands.h"
 
-#include "platform/ids.h"
+#include "platform/windowids.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVMainFrame, wxAuiMDIParentFrame);
 
@@ -22,7 +22,7 @@ bool CVMainFrame::LoadFrame(wxDocManager* manager, const wxString& title, const 
         return false;
     m_DockingManager.SetManagedWindow(this);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, platform::ToWindowId(ID_APP_EXIT));
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, platform::WindowId(ID_APP_EXIT));
     if (!OnCreateFrame())
         return false;
     m_DockingManager.Update();

@@ -6,7 +6,7 @@
 
 #include "velkit/core/vlanguage.h"
 
-#include "platform/ids.h"
+#include "platform/windowids.h"
 
 bool CVToolbar::s_bShowToolTips = true;
 bool CVToolbar::s_bShowShortcutKeys = true;
@@ -55,7 +55,7 @@ bool CVToolbar::GetToolTipTexts(const wxAuiToolBarItem& tool, wxString& tip, wxS
         return false;
 
     const bool hasCommand = tool.GetId() != 0 && tool.GetId() != wxID_ANY;
-    const auto command = static_cast<int>(platform::FromWindowId(tool.GetId()));
+    const auto command = platform::ProgramId(tool.GetId());
     if (hasCommand || tool.GetLabel().empty())
     {
         const CVWinAppEx* app = CVWinAppEx::GetRunning();

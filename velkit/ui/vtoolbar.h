@@ -17,7 +17,7 @@ class CVToolbar : public wxAuiToolBar
 public:
     CVToolbar(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxAUI_TB_DEFAULT_STYLE);
 
-    // The tip and description of a tool (by its window id, platform/ids.h) by the rules above; false
+    // The tip and description of a tool (by its window id, platform/windowids.h) by the rules above; false
     // when it shows no tooltip.
     bool GetToolTipTexts(int toolId, wxString& tip, wxString& description) const;
 

@@ -1,7 +1,7 @@
 #include "vtoolbarcombobox.h"
 
-#include "platform/ids.h"
 #include "platform/text.h"
+#include "platform/windowids.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVToolbarComboBox, wxComboBox);
 
@@ -13,7 +13,7 @@ CVToolbarComboBox::CVToolbarComboBox(wxWindow* toolbar, int commandId, int width
 bool CVToolbarComboBox::Create(wxWindow* toolbar, int commandId, int width, long style)
 {
     m_nCommandId = commandId;
-    if (!wxComboBox::Create(toolbar, platform::ToWindowId(commandId), wxString(), wxDefaultPosition,
+    if (!wxComboBox::Create(toolbar, platform::WindowId(commandId), wxString(), wxDefaultPosition,
                             wxSize(width, -1), 0, nullptr, style))
         return false;
     Bind(wxEVT_TEXT, &CVToolbarComboBox::OnEditChange, this);

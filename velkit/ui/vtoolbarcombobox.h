@@ -3,7 +3,7 @@
 // typed text (case ignored), else the first that starts with it, searching on from the item after
 // the current one, and leaves the typed text in the edit field. Choosing an item from the list
 // makes its text the box's text and sends a wxEVT_COMBOBOX event up to its parents; the box's
-// window id is the window id of its command (platform/ids.h). UI thread only.
+// window id is the window id of its command (platform/windowids.h). UI thread only.
 
 #include <wx/combobox.h>
 

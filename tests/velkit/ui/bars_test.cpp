@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ids.h"
+#include "platform/windowids.h"
 
 #include <wx/frame.h>
 
@@ -96,7 +96,7 @@ TEST_F(ToolbarComboBox, ChoosingAnItemSendsTheCommand)
     EXPECT_EQ(combo->GetChosenIndex(), -1);
     int commands = 0;
     m_frame->Bind(
-        wxEVT_COMBOBOX, [&commands](wxCommandEvent&) { ++commands; }, platform::ToWindowId(32814));
+        wxEVT_COMBOBOX, [&commands](wxCommandEvent&) { ++commands; }, platform::WindowId(32814));
 
     combo->SetSelection(1);
     wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());

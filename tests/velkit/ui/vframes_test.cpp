@@ -10,7 +10,7 @@
 
 #include "velkit/core/vcommands.h"
 
-#include "platform/ids.h"
+#include "platform/windowids.h"
 
 #include <gtest/gtest.h>
 
@@ -199,14 +199,14 @@ TEST_F(Frames, PaneIsActiveWhenItOrItsContentControlHasTheFocus)
 TEST_F(Frames, ToolTipsComeFromTheTextsAndTheOneAcceleratorTable)
 {
     auto* menu = new wxMenu;
-    menu->Append(platform::ToWindowId(ID_FILE_NEW), L"&Neu");
+    menu->Append(platform::WindowId(ID_FILE_NEW), L"&Neu");
     auto* menuBar = new wxMenuBar;
     menuBar->Append(menu, L"&Datei");
     m_frame->SetMenuBar(menuBar);
     auto* toolbar = new CVToolbar(m_frame);
-    const int newTool = platform::ToWindowId(ID_FILE_NEW);
-    const int openTool = platform::ToWindowId(ID_FILE_OPEN);
-    const int userTool = platform::ToWindowId(32936);
+    const int newTool = platform::WindowId(ID_FILE_NEW);
+    const int openTool = platform::WindowId(ID_FILE_OPEN);
+    const int userTool = platform::WindowId(32936);
     toolbar->AddTool(newTool, wxString(), wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR));
     toolbar->AddTool(openTool, wxString(), wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR));
     toolbar->AddTool(userTool, L"Mein &Werkzeug",
