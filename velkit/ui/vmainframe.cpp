@@ -23,6 +23,8 @@ bool CVMainFrame::LoadFrame(wxDocManager* manager, const wxString& title, const 
     m_DockingManager.SetManagedWindow(this);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, platform::WindowId(ID_APP_EXIT));
+    BindHelp(this);
+    BindF1(this);
     if (!OnCreateFrame())
         return false;
     m_DockingManager.Update();

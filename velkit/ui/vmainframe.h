@@ -2,7 +2,9 @@
 // The base of the program's main window: a tabbed MDI parent frame under the document manager, with
 // a docking manager that places the docking panes around the document tabs. UI thread only.
 //
-// A language listener: a derived frame fetches its texts again in OnSetLanguage.
+// A language listener: a derived frame fetches its texts again in OnSetLanguage. A help provider
+// with an empty title: F1 in the frame, where no window below offers help of its own, opens the
+// general help page.
 //
 // The frame closes on the command ID_APP_EXIT.
 //
@@ -10,6 +12,7 @@
 // lays them out and then gives every docking pane its initial update, once each, in creation order.
 
 #include "vacceleratortable.h"
+#include "vhelpprovider.h"
 
 #include "velkit/core/vlanguage.h"
 
@@ -19,7 +22,9 @@
 
 #include <cstdint>
 
-class CVMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public CVLanguageListener
+class CVMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
+                    public CVHelpProvider,
+                    public CVLanguageListener
 {
 public:
     CVMainFrame();
@@ -36,6 +41,8 @@ public:
     void UpdateAllPanes(wxView* sender, std::intptr_t hint, wxObject* object);
 
     wxAuiManager& GetDockingManager() { return m_DockingManager; }
+
+    CString GetHelpTitle() const override { return CString(); }
 
     const CVAcceleratorTable& GetAccelerators() const { return m_Accelerators; }
     // Installs the table as the frame's keyboard accelerators and as the keys of its menu labels.

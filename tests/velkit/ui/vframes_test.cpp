@@ -9,8 +9,11 @@
 #include "velkit/ui/vwinappex.h"
 
 #include "velkit/core/vcommands.h"
+#include "velkit/core/vmakros.h"
 
 #include "platform/windowids.h"
+
+#include "support/person.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +263,14 @@ TEST_F(Frames, ToolTipsComeFromTheTextsAndTheOneAcceleratorTable)
     toolbar->GetEventHandler()->ProcessEvent(motion);
     EXPECT_EQ(toolbar->GetToolShortHelp(newTool), L"Neu (Strg+N)");
     m_app->SetUserToolCommands(0, -1);
+}
+
+TEST_F(Frames, F1InTheMainFrameOpensTheGeneralHelpOnce)
+{
+    qvxtest::RecordingLauncher launcher;
+    CString helpUrl;
+    ASSERT_TRUE(KT::MAKROS::GetMakroValue(L".HelpURL", helpUrl));
+    m_frame->Show();
+    qvxtest::PressKey(*m_frame->left, WXK_F1);
+    EXPECT_EQ(launcher.opened, std::vector<wxString>{helpUrl});
 }
