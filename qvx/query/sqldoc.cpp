@@ -1,3 +1,3 @@
 #include "sqldoc.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CSQLDoc, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CSQLDoc, CVDocument);

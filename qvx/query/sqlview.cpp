@@ -4,16 +4,15 @@
 
 #include <wx/panel.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CSQLView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(CSQLView, CVView);
 
 bool CSQLView::OnCreate(wxDocument* doc, long flags)
 {
-    if (!wxView::OnCreate(doc, flags))
-        return false;
     auto* frame = wxDynamicCast(GetFrame(), CVChildFrame);
-    if (!frame)
+    if (!CVView::OnCreate(doc, flags) || !frame)
         return false;
-    m_pCanvas = new wxPanel(frame);
-    frame->SetClientWindow(m_pCanvas);
+    auto* canvas = new wxPanel(frame);
+    SetCanvas(canvas);
+    frame->SetClientWindow(canvas);
     return true;
 }
