@@ -2,6 +2,8 @@
 
 #include "vrecordsetreader.h"
 
+CVRecordsetObserver::~CVRecordsetObserver() = default;
+
 void CVRecordsetObserver::Error(CVRecordsetReader* reader, const wchar_t* text, int keepDetail)
 {
     if (reader)

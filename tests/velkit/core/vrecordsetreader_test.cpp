@@ -28,7 +28,7 @@ TEST(ReaderFanOut, ActiveObserversInListOrder)
                            "B:Message:note", "A:Exit", "B:Exit"}));
 
     log.clear();
-    CStringArray keywords;
+    CVStringArray keywords;
     first.keywords = {L"FIRSTWORD"};
     inactive.keywords = {L"HIDDEN"};
     reader.GetKeywords(keywords);
