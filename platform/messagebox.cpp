@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "seam.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -18,16 +20,16 @@ public:
 };
 
 WxMessageBox g_wxMessageBox;
-MessageBox* g_messageBox = &g_wxMessageBox;
+constinit Seam<MessageBox> g_messageBox(g_wxMessageBox);
 } // namespace
 
 MessageBox& GetMessageBox()
 {
-    return *g_messageBox;
+    return g_messageBox.Get();
 }
 
 void SetMessageBox(MessageBox* messageBox)
 {
-    g_messageBox = messageBox ? messageBox : &g_wxMessageBox;
+    g_messageBox.Set(messageBox);
 }
 } // namespace platform
