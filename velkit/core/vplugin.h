@@ -38,7 +38,6 @@ public:
     // detail: what the system loader said, shown as the report's detail; may be empty.
     explicit CVPluginException(const wxString& text, const wxString& detail = wxString());
 
-    const CString& GetText() const { return m_strText; }
     // Sends the text as an error report to the main window.
     void ReportError() const;
 
