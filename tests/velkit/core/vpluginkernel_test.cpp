@@ -187,6 +187,7 @@ TEST_F(PluginKernel, FailuresAreReportedWithThePathAsGiven)
         wxString path;
         wxString pluginDir; // empty: the test plug-ins' folder
         const wchar_t* report;
+        bool loaderSaid = true; // the system loader's reason is the report's detail
     };
     const Case cases[] = {
         {MISSING, L"", L"Plugin '$(.PluginDir)/libqvxtest_missing.so' konnte nicht geladen werden."},
@@ -197,8 +198,8 @@ TEST_F(PluginKernel, FailuresAreReportedWithThePathAsGiven)
         {QVX_GOOD_PLUGIN, wxString::FromUTF8(otherFolder.string()),
          L"Plugin 'libqvxtest_goodplugin.so' konnte nicht geladen werden."},
         {QVX_GOOD_PLUGIN, L"relative/folder",
-         L"Plugin 'libqvxtest_goodplugin.so' konnte nicht geladen werden."},
-        {L"", L"", L"Plugin '' konnte nicht geladen werden."},
+         L"Plugin 'libqvxtest_goodplugin.so' konnte nicht geladen werden.", false},
+        {L"", L"", L"Plugin '' konnte nicht geladen werden.", false},
     };
     const fs::path folderBefore = fs::current_path();
     fs::current_path(QVX_TEST_PLUGIN_DIR);
@@ -210,6 +211,8 @@ TEST_F(PluginKernel, FailuresAreReportedWithThePathAsGiven)
         CVPluginKernel kernel;
         EXPECT_EQ(kernel.LoadPlugin(test.path.wc_str(), true), 0);
         EXPECT_EQ(m_reports.Lines(), (std::vector<wxString>{wxString::Format(L"16 %s", test.report)}));
+        ASSERT_FALSE(m_reports.received.empty());
+        EXPECT_EQ(m_reports.received[0].m_strDetail.empty(), !test.loaderSaid);
         EXPECT_TRUE(List(kernel).empty());
         EXPECT_EQ(kernel.UnloadPlugin(test.path.wc_str()), 0);
     }
