@@ -8,6 +8,7 @@
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vpluginobject.h"
 #include "velkit/core/vrecordsetobserver.h"
+#include "velkit/core/vrecordsetreader.h"
 #include "velkit/core/vrecordsetserver.h"
 
 #include <wx/defs.h>
@@ -328,12 +329,19 @@ TEST_F(PluginKernel, ActivationAndIteration)
     EXPECT_EQ(kernel.IsPluginActive(L"unknown.so"), 0);
     EXPECT_EQ(kernel.IsPluginActive(L"$(.PluginDir)/" QVX_GOOD_PLUGIN L" "), 0) << "paths compare exactly";
 
-    // A plug-in observer follows its plug-in's activation.
+    // A plug-in observer in a reader follows its plug-in's activation.
+    CVRecordsetReader reader;
     CVRecordsetObserver* observer = PluginAt(kernel, GOOD)->CreateObserver();
-    EXPECT_EQ(observer->IsActive(), 1);
+    reader.AddObserver(observer);
+    CVStringArray keywords;
+    reader.GetKeywords(keywords);
+    EXPECT_EQ(keywords.Find(L"GOODWORD", true), int(keywords.size()) - 1);
     kernel.ActivatePlugin(GOOD.wc_str(), 0);
-    EXPECT_EQ(observer->IsActive(), 0);
-    observer->Delete();
+    keywords.clear();
+    reader.GetKeywords(keywords);
+    EXPECT_EQ(keywords.Find(L"GOODWORD", true), -1);
+    reader.RemoveObserver(observer);
+    EXPECT_EQ(observer->Delete(), 1);
 
     CStringArray list;
     list.Add(L"kept");
