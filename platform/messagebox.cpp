@@ -1,6 +1,7 @@
 #include "messagebox.h"
 
 #include "seam.h"
+#include "windowids.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
@@ -31,5 +32,20 @@ MessageBox& GetMessageBox()
 void SetMessageBox(MessageBox* messageBox)
 {
     g_messageBox.Set(messageBox);
+}
+
+int ShowMessageBox(const wxString& text, long style)
+{
+    switch (GetMessageBox().Show(text, style))
+    {
+    case wxOK:
+        return IDOK;
+    case wxYES:
+        return IDYES;
+    case wxNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
 }
 } // namespace platform

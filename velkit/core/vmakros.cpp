@@ -1,6 +1,8 @@
 #include "vmakros.h"
 
 #include "platform/clock.h"
+#include "platform/windowids.h"
+#include "velkit/ui/vmakrodlg.h"
 #include "vreport.h"
 
 #include <array>
@@ -232,5 +234,14 @@ CString Makro(const wxString& text, const wchar_t* defaultValue)
 const CVMakros& Table()
 {
     return TheMakros();
+}
+
+bool SelectMakro(wxWindow* parent, CString& name)
+{
+    CVMakroDlg dialog(parent);
+    if (dialog.DoModal() != platform::IDOK)
+        return false;
+    name = dialog.GetSelectedMakro();
+    return true;
 }
 } // namespace KT::MAKROS

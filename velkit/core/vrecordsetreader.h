@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class wxWindow;
+
 class CVRecordsetReader
 {
 public:
@@ -33,6 +35,12 @@ public:
     // the rows delivered), 0 after any failure (reported; rows 0). "$(.ErrorCode)" and
     // "$(.ErrorText)" say how it went. Only database failures are caught.
     virtual int Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows);
+    // The reader's own page and then those of the active observers in a modal sheet with the title,
+    // opened on the page that was active when it closed last (the first when that one is gone);
+    // IDOK or IDCANCEL. Without any page it says "Keine Eigenschaften definiert." and answers IDOK.
+    virtual int Settings(const wchar_t* title, wxWindow* parent);
+    // The reader's own settings page, owned by the reader; null when it has none.
+    virtual CVPropertyPage* GetPropertyPage(CVRecordsetReader*) const { return nullptr; }
     // A key=value list the reader owns, for whatever its owner wants to keep with it; empty at first.
     virtual CVRegistry* GetData() const { return m_data.get(); }
     virtual CString GetTitle() const { return {}; }
@@ -97,4 +105,5 @@ private:
     platform::WindowHandle m_target;
     std::unique_ptr<CVRegistry> m_data;
     CStringArray m_tokens;
+    int m_nLastSettingsPage = -1;
 };
