@@ -51,6 +51,6 @@ int CVPluginObject::CanBeDeactivated() const
 
 int CVPluginObject::ShowDialogNotAvailable(long icon)
 {
-    platform::GetMessageBox().Show(L"Der Dialog ist nicht verfügbar.", wxOK | icon);
+    platform::ShowMessageBox(L"Der Dialog ist nicht verfügbar.", wxOK | icon);
     return 2;
 }

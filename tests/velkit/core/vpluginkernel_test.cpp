@@ -1,11 +1,10 @@
 #include "velkit/core/vpluginkernel.h"
 
-#include "platform/messagebox.h"
-#include "probe.h"
+#include "plugintesting.h"
+#include "support/person.h"
 #include "support/report_sink.h"
 #include "support/sandbox.h"
 #include "velkit/core/qvxconfig.h"
-#include "velkit/core/vmakros.h"
 #include "velkit/core/vpluginobject.h"
 #include "velkit/core/vrecordsetobserver.h"
 #include "velkit/core/vrecordsetreader.h"
@@ -19,25 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
-namespace probe = qvxtest::pluginprobe;
-
-using Events = std::vector<std::string>;
+using namespace plugintest;
 
 namespace
 {
-const wxString GOOD = L"$(.PluginDir)/" QVX_GOOD_PLUGIN;
-const wxString NUL = QVX_NULL_PLUGIN; // relative: found in the plug-in folder
-const wxString NO_EXPORT = L"$(.PluginDir)/" QVX_NO_EXPORT_PLUGIN;
 const wxString MISSING = L"$(.PluginDir)/libqvxtest_missing.so";
-
-void SetMakro(const wxString& name, const wxString& value)
-{
-    if (!KT::MAKROS::DeclareMakro(name, value))
-        KT::MAKROS::SetMakroText(name, value);
-}
 
 bool IsLoaded(const wxString& file)
 {
@@ -46,23 +33,6 @@ bool IsLoaded(const wxString& file)
         dlclose(module);
     return module != nullptr;
 }
-
-struct ShownBox
-{
-    wxString text;
-    long style;
-    bool operator==(const ShownBox&) const = default;
-};
-
-struct BoxRecorder : platform::MessageBox
-{
-    int Show(const wxString& text, long style) override
-    {
-        shown.push_back({text, style});
-        return wxOK;
-    }
-    std::vector<ShownBox> shown;
-};
 
 // Each test has a configuration folder of its own, the test plug-ins' folder as "$(.PluginDir)",
 // hears the main window's reports and answers the message boxes.
@@ -75,17 +45,10 @@ protected:
         m_folder = qvxtest::GetSandbox().root / "plugins" / test->name();
         fs::create_directories(m_folder);
         SetMakro(L".ConfigDir", wxString::FromUTF8(m_folder.string()));
-        SetMakro(L".PluginDir", QVX_TEST_PLUGIN_DIR);
+        Prepare();
         platform::SetMainWindow(&m_reports);
-        platform::SetMessageBox(&m_boxes);
-        probe::Events().clear();
-        probe::SetRemovable(true);
     }
-    void TearDown() override
-    {
-        platform::SetMessageBox(nullptr);
-        platform::SetMainWindow({});
-    }
+    void TearDown() override { platform::SetMainWindow({}); }
 
     void WriteConfig(const std::string& plugins) const
     {
@@ -117,22 +80,10 @@ protected:
         kernel.GetPluginList(list);
         return {list.begin(), list.end()};
     }
-    static CVPlugin* PluginAt(const CVPluginKernel& kernel, const wxString& wanted)
-    {
-        for (auto position = kernel.GetFirstPluginPosition(); !kernel.IsEnd(position);)
-        {
-            CString path;
-            CVPlugin* plugin = nullptr;
-            kernel.GetNextPlugin(position, path, plugin);
-            if (path == wanted)
-                return plugin;
-        }
-        return nullptr;
-    }
 
     fs::path m_folder;
     qvxtest::ReportSink m_reports;
-    BoxRecorder m_boxes;
+    qvxtest::MessageBoxAnswers m_person;
 };
 } // namespace
 
@@ -308,11 +259,9 @@ TEST_F(PluginKernel, DialogsFallBackToTheNotAvailableBox)
     EXPECT_EQ(kernel.DoAboutDlg(L"unknown.so"), 1);
     EXPECT_EQ(kernel.DoSettingsDlg(L"unknown.so"), 1);
 
-    const wxString text = L"Der Dialog ist nicht verfügbar.";
-    EXPECT_EQ(m_boxes.shown, (std::vector<ShownBox>{{text, wxOK | wxICON_NONE},
-                                                    {text, wxOK | wxICON_NONE},
-                                                    {text, wxOK | wxICON_INFORMATION},
-                                                    {text, wxOK | wxICON_INFORMATION}}))
+    EXPECT_EQ(m_person.texts, std::vector<wxString>(4, L"Der Dialog ist nicht verfügbar."));
+    EXPECT_EQ(m_person.styles, (std::vector<long>{wxOK | wxICON_NONE, wxOK | wxICON_NONE,
+                                                  wxOK | wxICON_INFORMATION, wxOK | wxICON_INFORMATION}))
         << "the object's default shows a plain box, a plug-in without object one with the information icon";
 }
 

@@ -1,13 +1,16 @@
-// A well-behaved plug-in: one observer per query window, a settings dialog of the base (none of
-// its own), an About box of its own, and a CanBeRemoved the tests switch.
+// A well-behaved plug-in: one observer per query window, each with a settings page, a settings
+// dialog of the base (none of its own), an About box of its own, and a CanBeRemoved the tests
+// switch.
 
 #include "probe.h"
+#include "support/testpage.h"
 #include "velkit/core/vplugin.h"
 #include "velkit/core/vpluginkernel.h"
 #include "velkit/core/vpluginobject.h"
 #include "velkit/core/vrecordsetobserver.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace probe = qvxtest::pluginprobe;
@@ -23,6 +26,7 @@ public:
         probe::Record("observer made");
     }
 
+    CVPropertyPage* GetPropertyPage(CVRecordsetReader*) const override { return m_page.get(); }
     int IsActive() const override { return m_plugin->IsActive(); }
     void GetKeywords(CVStringArray& keywords) const override { keywords.Add(L"GOODWORD"); }
     int Delete() override
@@ -37,6 +41,7 @@ protected:
 
 private:
     CVPlugin* m_plugin;
+    std::unique_ptr<qvxtest::TestPage> m_page = std::make_unique<qvxtest::TestPage>(L"Good");
 };
 
 class CGoodPlugin : public CVPluginObject
