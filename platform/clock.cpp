@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include "seam.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -31,16 +33,16 @@ public:
 };
 
 const SystemClock g_systemClock;
-const Clock* g_clock = &g_systemClock;
+constinit Seam<const Clock> g_clock(g_systemClock);
 } // namespace
 
 const Clock& GetClock()
 {
-    return *g_clock;
+    return g_clock.Get();
 }
 
 void SetClock(const Clock* clock)
 {
-    g_clock = clock ? clock : &g_systemClock;
+    g_clock.Set(clock);
 }
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "filedialogs.h"
 
+#include "seam.h"
+
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
@@ -32,16 +34,16 @@ public:
 };
 
 SystemFileDialogs g_systemDialogs;
-FileDialogs* g_dialogs = &g_systemDialogs;
+constinit Seam<FileDialogs> g_dialogs(g_systemDialogs);
 } // namespace
 
 FileDialogs& GetFileDialogs()
 {
-    return *g_dialogs;
+    return g_dialogs.Get();
 }
 
 void SetFileDialogs(FileDialogs* dialogs)
 {
-    g_dialogs = dialogs ? dialogs : &g_systemDialogs;
+    g_dialogs.Set(dialogs);
 }
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "keypoller.h"
 
+#include "seam.h"
+
 #include <wx/app.h>
 #include <wx/utils.h>
 
@@ -32,16 +34,16 @@ private:
 };
 
 X11KeyPoller g_x11Poller;
-KeyPoller* g_poller = &g_x11Poller;
+constinit Seam<KeyPoller> g_poller(g_x11Poller);
 } // namespace
 
 KeyPoller& GetKeyPoller()
 {
-    return *g_poller;
+    return g_poller.Get();
 }
 
 void SetKeyPoller(KeyPoller* poller)
 {
-    g_poller = poller ? poller : &g_x11Poller;
+    g_poller.Set(poller);
 }
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "launcher.h"
 
+#include "seam.h"
+
 #include <wx/arrstr.h>
 #include <wx/utils.h>
 
@@ -61,7 +63,7 @@ public:
 };
 
 SystemLauncher g_systemLauncher;
-Launcher* g_launcher = &g_systemLauncher;
+constinit Seam<Launcher> g_launcher(g_systemLauncher);
 } // namespace
 
 bool Launcher::Open(const wxString& documentOrAddress)
@@ -71,12 +73,12 @@ bool Launcher::Open(const wxString& documentOrAddress)
 
 Launcher& GetLauncher()
 {
-    return *g_launcher;
+    return g_launcher.Get();
 }
 
 void SetLauncher(Launcher* launcher)
 {
-    g_launcher = launcher ? launcher : &g_systemLauncher;
+    g_launcher.Set(launcher);
 }
 
 bool IsAddress(const wxString& target)

@@ -1,5 +1,8 @@
 #include "messagebox.h"
 
+#include "seam.h"
+#include "windowids.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -18,16 +21,31 @@ public:
 };
 
 WxMessageBox g_wxMessageBox;
-MessageBox* g_messageBox = &g_wxMessageBox;
+constinit Seam<MessageBox> g_messageBox(g_wxMessageBox);
 } // namespace
 
 MessageBox& GetMessageBox()
 {
-    return *g_messageBox;
+    return g_messageBox.Get();
 }
 
 void SetMessageBox(MessageBox* messageBox)
 {
-    g_messageBox = messageBox ? messageBox : &g_wxMessageBox;
+    g_messageBox.Set(messageBox);
+}
+
+int ShowMessageBox(const wxString& text, long style)
+{
+    switch (GetMessageBox().Show(text, style))
+    {
+    case wxOK:
+        return IDOK;
+    case wxYES:
+        return IDYES;
+    case wxNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
 }
 } // namespace platform

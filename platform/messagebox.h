@@ -18,4 +18,9 @@ MessageBox& GetMessageBox();
 // Tests install a message box of their own; nullptr restores the real one. The caller keeps
 // ownership.
 void SetMessageBox(MessageBox* messageBox);
+
+// Shows the text through the installed message box and answers with the Windows code of the
+// button chosen (windowids.h): IDOK, IDCANCEL, IDYES or IDNO; a box closed without a choice
+// answers IDCANCEL. UI thread only.
+int ShowMessageBox(const wxString& text, long style);
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "vmakros.h"
 
 #include "platform/clock.h"
+#include "platform/windowids.h"
+#include "velkit/ui/vmakrodlg.h"
 #include "vreport.h"
 
 #include <array>
@@ -19,31 +21,21 @@ constexpr int MAX_EXPANSION_WALKS = 4096;
 constexpr size_t MAX_EXPANSION_GROWTH = 4 * 1024 * 1024;
 constexpr size_t BASE_SEARCH_BUDGET = 8 * 1024 * 1024;
 
-enum class TimeField
-{
-    Year,
-    Month,
-    Day,
-    Hour,
-    Minute,
-    Second,
-    Milliseconds
-};
-
 struct TimeMakro
 {
     const wchar_t* key;
-    TimeField field;
+    int platform::LocalTime::*field;
+    const wchar_t* format;
 };
 
 constexpr std::array<TimeMakro, 7> TIME_MAKROS{{
-    {L"$(.Year)", TimeField::Year},
-    {L"$(.Month)", TimeField::Month},
-    {L"$(.Day)", TimeField::Day},
-    {L"$(.Hour)", TimeField::Hour},
-    {L"$(.Minute)", TimeField::Minute},
-    {L"$(.Second)", TimeField::Second},
-    {L"$(.Milliseconds)", TimeField::Milliseconds},
+    {L"$(.Year)", &platform::LocalTime::year, L"%04d"},
+    {L"$(.Month)", &platform::LocalTime::month, L"%02d"},
+    {L"$(.Day)", &platform::LocalTime::day, L"%02d"},
+    {L"$(.Hour)", &platform::LocalTime::hour, L"%02d"},
+    {L"$(.Minute)", &platform::LocalTime::minute, L"%02d"},
+    {L"$(.Second)", &platform::LocalTime::second, L"%02d"},
+    {L"$(.Milliseconds)", &platform::LocalTime::milliseconds, L"%03d"},
 }};
 
 // The current time for a time macro's key; false for any other key.
@@ -51,34 +43,11 @@ bool ReadTimeMakro(const CString& key, CString& value)
 {
     for (const TimeMakro& makro : TIME_MAKROS)
     {
-        if (key != makro.key)
-            continue;
-        const platform::LocalTime now = platform::GetClock().Now();
-        switch (makro.field)
+        if (key == makro.key)
         {
-        case TimeField::Year:
-            value = wxString::Format(L"%04d", now.year);
-            break;
-        case TimeField::Month:
-            value = wxString::Format(L"%02d", now.month);
-            break;
-        case TimeField::Day:
-            value = wxString::Format(L"%02d", now.day);
-            break;
-        case TimeField::Hour:
-            value = wxString::Format(L"%02d", now.hour);
-            break;
-        case TimeField::Minute:
-            value = wxString::Format(L"%02d", now.minute);
-            break;
-        case TimeField::Second:
-            value = wxString::Format(L"%02d", now.second);
-            break;
-        case TimeField::Milliseconds:
-            value = wxString::Format(L"%03d", now.milliseconds);
-            break;
+            value = wxString::Format(makro.format, platform::GetClock().Now().*makro.field);
+            return true;
         }
-        return true;
     }
     return false;
 }
@@ -265,5 +234,14 @@ CString Makro(const wxString& text, const wchar_t* defaultValue)
 const CVMakros& Table()
 {
     return TheMakros();
+}
+
+bool SelectMakro(wxWindow* parent, CString& name)
+{
+    CVMakroDlg dialog(parent);
+    if (dialog.DoModal() != platform::IDOK)
+        return false;
+    name = dialog.GetSelectedMakro();
+    return true;
 }
 } // namespace KT::MAKROS

@@ -4,6 +4,8 @@
 
 #include "platform/text.h"
 
+class wxWindow;
+
 #include <cstdint>
 #include <map>
 
@@ -76,4 +78,8 @@ bool SetMakroValueByInt(const wxString& name, std::int64_t value);
 CString Makro(const wxString& text, const wchar_t* defaultValue = L"");
 // The whole table, for the macro list dialog.
 const CVMakros& Table();
+// Shows the macro list (CVMakroDlg). False when it ends with Cancel or batch mode suppresses it;
+// otherwise true with the key of the selected macro in name, empty when none was selected.
+// UI thread only.
+bool SelectMakro(wxWindow* parent, CString& name);
 } // namespace KT::MAKROS

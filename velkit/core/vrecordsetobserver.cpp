@@ -2,6 +2,8 @@
 
 #include "vrecordsetreader.h"
 
+#include "velkit/ui/vpropertysheet.h"
+
 void CVRecordsetObserver::Error(CVRecordsetReader* reader, const wchar_t* text, int keepDetail)
 {
     if (reader)
@@ -18,4 +20,14 @@ void CVRecordsetObserver::Warn(CVRecordsetReader* reader, const wchar_t* text, i
 {
     if (reader)
         reader->Warn(text, keepDetail);
+}
+
+int CVRecordsetObserver::DoSettingsDlg()
+{
+    CVPropertyPage* page = GetPropertyPage(nullptr);
+    if (!page)
+        return 2;
+    CVPropertySheet sheet(L"Eigenschaften");
+    sheet.AddPage(page);
+    return sheet.DoModal();
 }

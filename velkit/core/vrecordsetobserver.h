@@ -8,6 +8,7 @@
 #include "platform/recordset.h"
 #include "platform/text.h"
 
+class CVPropertyPage;
 class CVRecordsetReader;
 class CVReport;
 
@@ -33,6 +34,12 @@ public:
     void SetName(const wxString& name) { m_strName = name; }
     const CString& GetName() const { return m_strName; }
 
+    // The observer's settings page, owned by the observer; null when it has none. The reader's
+    // settings sheet shows it while the observer is active.
+    virtual CVPropertyPage* GetPropertyPage(CVRecordsetReader*) const { return nullptr; }
+    // The observer's page alone in a modal sheet "Eigenschaften": IDOK or IDCANCEL; 2 without
+    // showing anything when there is no page.
+    virtual int DoSettingsDlg();
     // Appends the observer's command words (for the editor's highlighting).
     virtual void GetKeywords(CStringArray&) const {}
     virtual int IsActive() const { return 1; }

@@ -3,6 +3,8 @@
 #include "platform/keypoller.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
+#include "platform/windowids.h"
+#include "velkit/ui/vpropertysheet.h"
 #include "vmakros.h"
 
 #include <wx/defs.h>
@@ -149,6 +151,31 @@ void CVRecordsetReader::GetKeywords(CStringArray& keywords) const
         if (observer && observer->IsActive())
             observer->GetKeywords(keywords);
     }
+}
+
+int CVRecordsetReader::Settings(const wchar_t* title, wxWindow* parent)
+{
+    std::vector<CVPropertyPage*> pages;
+    if (CVPropertyPage* own = GetPropertyPage(this))
+        pages.push_back(own);
+    for (const CVRecordsetObserver* observer : m_observers)
+    {
+        if (!observer || !observer->IsActive())
+            continue;
+        if (CVPropertyPage* page = observer->GetPropertyPage(this))
+            pages.push_back(page);
+    }
+    if (pages.empty())
+        return platform::ShowMessageBox(L"Keine Eigenschaften definiert.", wxOK);
+
+    CVPropertySheet sheet(title, parent);
+    for (CVPropertyPage* page : pages)
+        sheet.AddPage(page);
+    if (m_nLastSettingsPage >= 0 && m_nLastSettingsPage < sheet.GetPageCount())
+        sheet.SetActivePage(m_nLastSettingsPage);
+    const int result = sheet.DoModal();
+    m_nLastSettingsPage = sheet.GetLastActiveIndex();
+    return result;
 }
 
 // ---- reports ----------------------------------------------------------------------------------

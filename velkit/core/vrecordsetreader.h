@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class wxWindow;
+
 class CVRecordsetReader
 {
 public:
@@ -31,6 +33,12 @@ public:
     // the rows delivered), 0 after any failure (reported; rows 0). "$(.ErrorCode)" and
     // "$(.ErrorText)" say how it went. Only database failures are caught.
     virtual int Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows);
+    // The reader's own page and then those of the active observers in a modal sheet with the title,
+    // opened on the page that was active when it closed last (the first when that one is gone);
+    // IDOK or IDCANCEL. Without any page it says "Keine Eigenschaften definiert." and answers IDOK.
+    virtual int Settings(const wchar_t* title, wxWindow* parent);
+    // The reader's own settings page, owned by the reader; null when it has none.
+    virtual CVPropertyPage* GetPropertyPage(CVRecordsetReader*) const { return nullptr; }
     virtual CString GetTitle() const { return {}; }
     virtual void SendReport(const CVReport& report, int toMain);
 
@@ -92,4 +100,5 @@ private:
     std::vector<CVRecordsetObserver*> m_observers;
     platform::WindowHandle m_target;
     CStringArray m_tokens;
+    int m_nLastSettingsPage = -1;
 };

@@ -1,0 +1,60 @@
+#pragma once
+// The base of the option sets. Each set keeps its options as public fields that the rest of the
+// program reads and writes directly, and moves them between the fields and the section "options"
+// of the configuration file: Load reads, Save writes, SetDefaults puts the reset values back. Every
+// Load and Save opens and closes a configuration of its own; failures of the file are silent (a
+// set that cannot be read keeps its values). UI thread only.
+
+#include "platform/text.h"
+#include "velkit/xml/xmlnode.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// A colour as the configuration file stores it: 0x00BBGGRR, written as "%lu". wxColour takes the
+// same layout in its unsigned long constructor.
+using COLORREF = std::uint32_t;
+
+constexpr COLORREF RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    return COLORREF(red) | COLORREF(green) << 8 | COLORREF(blue) << 16;
+}
+
+class COptions
+{
+public:
+    virtual ~COptions() = default;
+
+    // The base reads and writes the elements that GetElements names; a set without any does
+    // nothing.
+    virtual void Load();
+    virtual void Save();
+    virtual void SetDefaults() {}
+
+protected:
+    // One attribute of a set's element: how it is read from the element (with its read default)
+    // and written into it.
+    struct Attribute
+    {
+        std::function<void(const Domkit::CXmlNode&)> read;
+        std::function<void(Domkit::CXmlNode&)> write;
+    };
+    // A set's element below "options" with its attributes in file order.
+    struct Element
+    {
+        const wchar_t* name;
+        std::vector<Attribute> attributes;
+    };
+
+    // An integer or switch: a missing or empty attribute gives the read default, a text that is no
+    // number 0.
+    static Attribute Number(const wchar_t* name, int& field, int readDefault);
+    // One of the values 0 .. last; a value outside is moved to the nearer end, so a hand-edited
+    // file cannot point past the list that offers the choice.
+    static Attribute Choice(const wchar_t* name, int& field, int readDefault, int last);
+    static Attribute Color(const wchar_t* name, COLORREF& field, COLORREF readDefault);
+
+    // The set's elements, bound to this object's fields; valid while the object lives.
+    virtual std::vector<Element> GetElements() { return {}; }
+};

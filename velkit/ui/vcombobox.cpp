@@ -1,0 +1,7 @@
+#include "vcombobox.h"
+
+bool CVComboBox::Fill(const CStringArray& entries)
+{
+    Append(entries);
+    return true;
+}

@@ -1,0 +1,152 @@
+#include "vdialog.h"
+
+#include "dialogheader.h"
+#include "dlgitem.h"
+
+#include "platform/windowids.h"
+#include "velkit/core/vmakros.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+CVDialog::CVDialog(unsigned templateId, wxWindow* parent, const wxString& caption)
+    : m_pParent(parent), m_nTemplateId(templateId), m_strCaption(caption)
+{
+}
+
+CVDialog::CVDialog(const wxBitmapBundle& icon, const wxString& headerTitle, const wxString& headerDescription,
+                   unsigned templateId, wxWindow* parent, const wxString& caption)
+    : CVDialog(templateId, parent, caption)
+{
+    m_bHeader = true;
+    m_headerIcon = icon;
+    m_strHeaderTitle = headerTitle;
+    m_strHeaderDescription = headerDescription;
+}
+
+CVDialog::~CVDialog() = default;
+
+bool CVDialog::IsBatchRunning()
+{
+    for (const wchar_t* name : {L".BatchMode", L".AutoStart"})
+    {
+        CString value;
+        if (KT::MAKROS::GetMakroValue(name, value) && !platform::EqualsNoCase(value, L"Off"))
+            return true;
+    }
+    return false;
+}
+
+int CVDialog::DoModal()
+{
+    if (m_bSuppressInBatchMode && IsBatchRunning())
+        return platform::IDCANCEL;
+    if (!GetHandle())
+    {
+        if (!Create(m_pParent.get(), platform::WindowId(int(m_nTemplateId)), m_strCaption))
+            return -1;
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+        // Escape and the close box reach OnCancel even without a Cancel button.
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+        // OnInitDialog ran already; wx's own initialisation would load the controls a second time.
+        Bind(wxEVT_INIT_DIALOG, [](wxInitDialogEvent&) {});
+        Bind(wxEVT_IDLE,
+             [this](wxIdleEvent& event)
+             {
+                 OnAfterKickIdle();
+                 event.Skip();
+             });
+        BindHelp(this);
+        BindF1(this);
+        CreateControls();
+        OnInitDialog();
+    }
+    return platform::ProgramId(ShowModal());
+}
+
+bool CVDialog::OnInitDialog()
+{
+    const bool loaded = TransferDataToWindow();
+    m_fontBold = GetFont().Bold();
+    if (m_bHeader)
+    {
+        m_pHeader = new CDialogHeader;
+        m_pHeader->SetHeaderText(m_headerIcon, m_strHeaderTitle, m_strHeaderDescription);
+        m_pHeader->Init(this);
+    }
+    if (GetSizer())
+        GetSizer()->Fit(this);
+    if (m_pParent)
+        CentreOnParent();
+    return loaded;
+}
+
+void CVDialog::OnOK()
+{
+    SaveSettings();
+    if (UpdateData(true))
+        EndModal(wxID_OK);
+}
+
+void CVDialog::OnCancel()
+{
+    SaveSettings();
+    EndModal(wxID_CANCEL);
+}
+
+bool CVDialog::UpdateData(bool save)
+{
+    if (save)
+        return Validate() && TransferDataFromWindow();
+    return TransferDataToWindow();
+}
+
+void CVDialog::SetHeader(int id, const wchar_t* text)
+{
+    KT::DlgItem::SetHeader(this, id, m_fontBold, text);
+}
+
+void CVDialog::InitMFCButton(wxButton* button, const wxBitmapBundle& image, const wxString& tooltip)
+{
+    button->SetWindowStyleFlag(button->GetWindowStyleFlag() | wxBORDER_NONE);
+    button->SetBackgroundColour(GetBackgroundColour());
+    button->SetLabel(wxString());
+    button->SetBitmap(image);
+    button->SetBitmapCurrent(image);
+    button->SetToolTip(tooltip);
+    button->SetInitialSize();
+    button->Refresh();
+}
+
+wxWindow* CVDialog::GetDlgItem(int id) const
+{
+    return KT::DlgItem::Find(this, id);
+}
+
+bool CVDialog::GetDlgItemRect(int id, wxRect& rect) const
+{
+    return KT::DlgItem::GetRect(this, id, rect);
+}
+
+bool CVDialog::_EnableWindow(int id, bool enable)
+{
+    return KT::DlgItem::Enable(this, id, enable);
+}
+
+bool CVDialog::_GetWindowText(int id, CString& text) const
+{
+    return KT::DlgItem::GetText(this, id, text);
+}
+
+bool CVDialog::_SetWindowText(int id, const wxString& text)
+{
+    return KT::DlgItem::SetText(this, id, text);
+}
+
+bool CVDialog::_ShowWindow(int id, bool show)
+{
+    return KT::DlgItem::Show(this, id, show);
+}

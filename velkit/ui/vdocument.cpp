@@ -1,0 +1,3 @@
+#include "vdocument.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CVDocument, wxDocument);
