@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,17 +77,23 @@ std::string Bytes(wxStyledTextCtrl& editor)
 
 bool Save(wxStyledTextCtrl& editor, const wxString& path)
 {
-    const std::string target = Native(path);
+    std::string target = Native(path);
     mode_t mode = NewFileMode();
     struct stat status;
     if (::stat(target.c_str(), &status) == 0)
     {
+        // Through a symbolic link the file it names is saved; the rename would replace the link.
+        if (char* resolved = ::realpath(target.c_str(), nullptr))
+        {
+            target = resolved;
+            std::free(resolved);
+        }
         // Renaming over the file would replace it even where writing to it is not allowed.
         if ((status.st_mode & ANY_WRITE) == 0 || ::access(target.c_str(), W_OK) != 0)
             return false;
         mode = status.st_mode & 07777;
     }
     const std::string bytes = Bytes(editor);
-    return platform::ReplaceFile(path, bytes.data(), bytes.size(), mode);
+    return platform::ReplaceFile(wxString::FromUTF8(target), bytes.data(), bytes.size(), mode);
 }
 } // namespace SciFile

@@ -30,7 +30,7 @@ std::string Bytes(wxStyledTextCtrl& editor);
 
 // Writes the editor's bytes to a temporary file beside the target and renames it over the target,
 // so a failed save never leaves a truncated script. An existing file keeps its mode; a new one gets
-// 0666 less the umask. False, with the target untouched, when the target is read-only (as
-// IsReadOnly, or not writable for this user) or any step fails.
+// 0666 less the umask. A symbolic link stays a link: the file it names is replaced. False, with the target
+// untouched, when the target is read-only (as IsReadOnly, or not writable for this user) or any step fails.
 bool Save(wxStyledTextCtrl& editor, const wxString& path);
 } // namespace SciFile

@@ -4,34 +4,19 @@
 #include "velkit/ui/sciprint.h"
 #include "velkit/ui/scistyles.h"
 
+#include "scitesting.h"
 #include "support/gui_app.h"
-#include "support/sandbox.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/stc/stc.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
-std::string ReadBytes(const wxString& path)
-{
-    std::ifstream file(path.utf8_str().data(), std::ios::binary);
-    EXPECT_TRUE(file.is_open());
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const wxString& path, const std::string& bytes)
-{
-    wxFFile file(path, "wb");
-    ASSERT_TRUE(file.IsOpened());
-    ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
-}
-
 mode_t Mode(const wxString& path)
 {
     struct stat status;
@@ -45,11 +30,7 @@ protected:
     {
         GuiTest::SetUp();
         editor = new wxStyledTextCtrl(m_frame, 1808);
-        const auto path =
-            qvxtest::GetSandbox().root / testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        folder = wxString::FromUTF8(path.string());
+        folder = qvxtest::TestFolder();
     }
 
     wxStyledTextCtrl* editor = nullptr;
@@ -139,13 +120,13 @@ TEST_F(SciEditorTest, FilesRoundTripByteForByte)
     {
         SCOPED_TRACE(c.name);
         const wxString source = folder + L"/source.qsl", target = folder + L"/target.qsl";
-        WriteBytes(source, c.bytes);
+        qvxtest::WriteBytes(source, c.bytes);
         editor->ClearAll();
         ASSERT_TRUE(SciFile::Append(*editor, source));
         EXPECT_EQ(editor->GetLength(), static_cast<int>(c.bytes.size()));
         EXPECT_EQ(SciFile::Bytes(*editor), c.bytes);
         ASSERT_TRUE(SciFile::Save(*editor, target));
-        EXPECT_EQ(ReadBytes(target), c.bytes);
+        EXPECT_EQ(qvxtest::ReadBytes(target), c.bytes);
     }
     EXPECT_FALSE(SciFile::Append(*editor, folder + L"/missing.qsl"));
 }
@@ -170,15 +151,26 @@ TEST_F(SciEditorTest, SavingKeepsTheModeAndNeverReplacesAReadOnlyFile)
     editor->SetText(L"select 2");
     ASSERT_TRUE(SciFile::Save(*editor, path));
     EXPECT_EQ(Mode(path), 0640u);
-    EXPECT_EQ(ReadBytes(path), "select 2");
+    EXPECT_EQ(qvxtest::ReadBytes(path), "select 2");
 
     ::chmod(path.utf8_str(), 0444);
     EXPECT_TRUE(SciFile::IsReadOnly(path)) << "judged from the mode, also for root";
     editor->SetText(L"select 3");
     EXPECT_FALSE(SciFile::Save(*editor, path));
-    EXPECT_EQ(ReadBytes(path), "select 2");
+    EXPECT_EQ(qvxtest::ReadBytes(path), "select 2");
     EXPECT_EQ(Mode(path), 0444u);
     EXPECT_FALSE(SciFile::IsReadOnly(folder + L"/missing.qsl"));
+
+    const wxString link = folder + L"/link.qsl";
+    ::chmod(path.utf8_str(), 0644);
+    ASSERT_EQ(::symlink("script.qsl", link.utf8_str()), 0);
+    editor->SetText(L"select 4");
+    ASSERT_TRUE(SciFile::Save(*editor, link));
+    EXPECT_EQ(qvxtest::ReadBytes(path), "select 4") << "the linked file is saved";
+    struct stat status;
+    ASSERT_EQ(::lstat(link.utf8_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays";
+    ::unlink(link.utf8_str());
 
     wxArrayString leftovers;
     wxDir::GetAllFiles(folder, &leftovers);
