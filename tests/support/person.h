@@ -25,9 +25,10 @@ public:
     }
     ~MessageBoxAnswers() override { platform::SetMessageBox(nullptr); }
 
-    int Show(const wxString& text, long) override
+    int Show(const wxString& text, long style) override
     {
         texts.push_back(text);
+        styles.push_back(style);
         if (m_answers.empty())
             return wxCANCEL;
         const int answer = m_answers.front();
@@ -36,6 +37,7 @@ public:
     }
 
     std::vector<wxString> texts;
+    std::vector<long> styles;
 
 private:
     std::deque<int> m_answers;

@@ -4,6 +4,8 @@
 
 #include "velkit/ui/vpropertysheet.h"
 
+CVRecordsetObserver::~CVRecordsetObserver() = default;
+
 void CVRecordsetObserver::Error(CVRecordsetReader* reader, const wchar_t* text, int keepDetail)
 {
     if (reader)

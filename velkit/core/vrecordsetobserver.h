@@ -6,7 +6,7 @@
 // OnRSRCmd's.
 
 #include "platform/recordset.h"
-#include "platform/text.h"
+#include "velkit/core/vstringarray.h"
 
 class CVPropertyPage;
 class CVRecordsetReader;
@@ -27,7 +27,9 @@ class CVRecordsetObserver
 {
 public:
     CVRecordsetObserver() = default;
-    virtual ~CVRecordsetObserver() = default;
+    // Out of line, so the class's virtual table and type information live in this library and
+    // plug-ins deriving from it share them.
+    virtual ~CVRecordsetObserver();
     CVRecordsetObserver(const CVRecordsetObserver&) = delete;
     CVRecordsetObserver& operator=(const CVRecordsetObserver&) = delete;
 
@@ -41,7 +43,7 @@ public:
     // showing anything when there is no page.
     virtual int DoSettingsDlg();
     // Appends the observer's command words (for the editor's highlighting).
-    virtual void GetKeywords(CStringArray&) const {}
+    virtual void GetKeywords(CVStringArray&) const {}
     virtual int IsActive() const { return 1; }
     virtual void Activate(int) {}
     // An observer made by a plug-in hands itself back to it, deletes itself and answers 1; the

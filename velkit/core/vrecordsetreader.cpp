@@ -46,7 +46,12 @@ const wchar_t* FormatRow(int row, wchar_t (&buffer)[16])
 }
 } // namespace
 
-CVRecordsetReader::CVRecordsetReader(platform::WindowHandle target) : m_target(target) {}
+CVRecordsetReader::CVRecordsetReader(platform::WindowHandle target)
+    : m_target(target), m_data(std::make_unique<CVRegistry>())
+{
+}
+
+CVRecordsetReader::~CVRecordsetReader() = default;
 
 void CVRecordsetReader::AddObserver(CVRecordsetObserver* observer)
 {
@@ -141,7 +146,7 @@ int CVRecordsetReader::RSRMessage(const CVReport& report)
     return FanOut([&](CVRecordsetObserver& o) { o.OnRSRMessage(this, report); });
 }
 
-void CVRecordsetReader::GetKeywords(CStringArray& keywords) const
+void CVRecordsetReader::GetKeywords(CVStringArray& keywords) const
 {
     for (const wchar_t* word : {L"DELIMITER", L"DEFINE", L"REDEFINE", L"RESET", L"UNDEFINE", L"MAKRO",
                                 L"PROGRAM", L"EXECUTE", L"ON", L"OFF", L"MAXROWS"})
@@ -265,7 +270,7 @@ RSRCmdResult CVRecordsetReader::OfferToObservers(platform::OdbcConnection* datab
 
 bool CVRecordsetReader::IsCommandWord(const wxString& word) const
 {
-    CStringArray keywords;
+    CVStringArray keywords;
     GetKeywords(keywords);
     return std::any_of(keywords.begin(), keywords.end(),
                        [&](const wxString& keyword) { return platform::EqualsNoCase(keyword, word); });

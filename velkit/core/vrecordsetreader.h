@@ -8,8 +8,10 @@
 // observers while a fan-out runs (they are reached when they lie behind the current one).
 
 #include "vrecordsetobserver.h"
+#include "vregistry.h"
 #include "vreport.h"
 
+#include <memory>
 #include <vector>
 
 class wxWindow;
@@ -20,12 +22,12 @@ public:
     // Reports go to the target window (may be empty) and, when asked or of type REPORT_PLAIN, to
     // the main window.
     explicit CVRecordsetReader(platform::WindowHandle target = {});
-    virtual ~CVRecordsetReader() = default;
+    virtual ~CVRecordsetReader();
     CVRecordsetReader(const CVRecordsetReader&) = delete;
     CVRecordsetReader& operator=(const CVRecordsetReader&) = delete;
 
     // The reader's command words, then those of each active observer.
-    virtual void GetKeywords(CStringArray& keywords) const;
+    virtual void GetKeywords(CVStringArray& keywords) const;
     // One script line, already macro-expanded; testMode is 1 in the check pass, 0 in the run pass.
     // Answers an RSRCmdResult (RSRCMD_NOT_MINE: no reader statement, no observer's either).
     virtual RSRCmdResult Cmd(platform::OdbcConnection* database, const wchar_t* line, int testMode);
@@ -39,6 +41,8 @@ public:
     virtual int Settings(const wchar_t* title, wxWindow* parent);
     // The reader's own settings page, owned by the reader; null when it has none.
     virtual CVPropertyPage* GetPropertyPage(CVRecordsetReader*) const { return nullptr; }
+    // A key=value list the reader owns, for whatever its owner wants to keep with it; empty at first.
+    virtual CVRegistry* GetData() const { return m_data.get(); }
     virtual CString GetTitle() const { return {}; }
     virtual void SendReport(const CVReport& report, int toMain);
 
@@ -99,6 +103,7 @@ private:
     CVReport m_report{REPORT_INFO};
     std::vector<CVRecordsetObserver*> m_observers;
     platform::WindowHandle m_target;
+    std::unique_ptr<CVRegistry> m_data;
     CStringArray m_tokens;
     int m_nLastSettingsPage = -1;
 };

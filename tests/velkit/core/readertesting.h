@@ -50,7 +50,7 @@ public:
     std::function<void(CVRecordsetReader*)> onBegin;
 
     int IsActive() const override { return active; }
-    void GetKeywords(CStringArray& out) const override
+    void GetKeywords(CVStringArray& out) const override
     {
         for (const std::wstring& word : keywords)
             out.Add(word);

@@ -28,7 +28,7 @@ TEST(ReaderFanOut, ActiveObserversInListOrder)
                            "B:Message:note", "A:Exit", "B:Exit"}));
 
     log.clear();
-    CStringArray keywords;
+    CVStringArray keywords;
     first.keywords = {L"FIRSTWORD"};
     inactive.keywords = {L"HIDDEN"};
     reader.GetKeywords(keywords);
@@ -150,4 +150,17 @@ TEST(ReaderParse, SplitsIntoTokens)
     EXPECT_EQ(reader.Parse(nullptr), 0);
     EXPECT_EQ(reader.GetTokens().size(), 3u) << "a null line keeps the tokens";
     EXPECT_EQ(reader.Parse(L"OPEN \"a"), -1);
+}
+
+TEST(ReaderData, OneListKeptByTheReader)
+{
+    TestReader reader;
+    CVRegistry* data = reader.GetData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->IsEmpty());
+    data->SetValue(L"Key", L"value");
+    EXPECT_EQ(reader.GetData(), data);
+    CString value;
+    EXPECT_TRUE(reader.GetData()->GetValue(L"key", value));
+    EXPECT_EQ(value, L"value");
 }
