@@ -6,8 +6,6 @@ namespace platform
 {
 namespace
 {
-constexpr int RESERVED_SHIFT = 20000;
-
 struct StandardId
 {
     int program;
@@ -20,10 +18,19 @@ constexpr StandardId STANDARD_IDS[] = {
     {IDNO, wxID_NO},
 };
 
-bool IsReserved(int id)
+struct ShiftedRange
 {
-    return id >= wxID_LOWEST && id <= wxID_HIGHEST;
-}
+    int first;
+    int last;
+    int shift; // added on the way to wx
+};
+constexpr ShiftedRange SHIFTED_RANGES[] = {
+    {wxID_LOWEST, wxID_HIGHEST, 20000},
+    {0x8000, 0x87FF, 0x6600 - 0x8000},
+    {0xE000, 0xEFFE, 0x7000 - 0xE000},
+};
+
+constexpr int LAST_WX_ID = 0x7FFE;
 } // namespace
 
 int WindowId(int id)
@@ -31,7 +38,10 @@ int WindowId(int id)
     for (const auto& standard : STANDARD_IDS)
         if (standard.program == id)
             return standard.wx;
-    return IsReserved(id) ? id + RESERVED_SHIFT : id;
+    for (const auto& range : SHIFTED_RANGES)
+        if (id >= range.first && id <= range.last)
+            return id + range.shift;
+    return id <= LAST_WX_ID ? id : wxID_NONE;
 }
 
 int ProgramId(int windowId)
@@ -39,6 +49,9 @@ int ProgramId(int windowId)
     for (const auto& standard : STANDARD_IDS)
         if (standard.wx == windowId)
             return standard.program;
-    return IsReserved(windowId - RESERVED_SHIFT) ? windowId - RESERVED_SHIFT : windowId;
+    for (const auto& range : SHIFTED_RANGES)
+        if (windowId >= range.first + range.shift && windowId <= range.last + range.shift)
+            return windowId - range.shift;
+    return windowId;
 }
 } // namespace platform

@@ -5,16 +5,18 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <stdexcept>
 
 namespace qvxtest
 {
-void InitGui()
+void InitGui(wxAppConsole* (*createApp)())
 {
     if (wxTheApp)
         return;
-    wxApp::SetInstance(new wxApp);
+    wxApp::SetInstance(createApp ? createApp() : new wxApp);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int argc = 0;
     if (!wxEntryStart(argc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit())
         throw std::runtime_error("wxWidgets could not start (is DISPLAY set?)");

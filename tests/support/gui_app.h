@@ -9,9 +9,14 @@
 class wxDialog;
 class wxFrame;
 
+class wxAppConsole;
+
 namespace qvxtest
 {
-void InitGui();
+// Starts wxWidgets once per process, with the application object createApp makes (a plain wxApp
+// without one); later calls change nothing. What the toolkit logs goes to stderr, never into a
+// dialog that waits for a person.
+void InitGui(wxAppConsole* (*createApp)() = nullptr);
 
 // Runs `answer` on the first modal dialog of type T once its modal loop is running, standing in
 // for the person who would answer it; call before the code that shows the dialog.

@@ -2,13 +2,12 @@
 // The switchable UI texts: a keyed table filled for "DE" or "EN", the application side that owns it
 // and tells the listeners of a change, and KT::Lang::Trans for everyone else. UI thread only.
 
+#include "vcommands.h"
+
 #include "platform/text.h"
 
 #include <list>
 #include <map>
-
-// The standard "new document" command; its text holds the description and the tooltip.
-constexpr unsigned ID_FILE_NEW = 0xE100;
 
 class CVLanguage
 {

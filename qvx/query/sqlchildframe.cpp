@@ -1,0 +1,3 @@
+#include "sqlchildframe.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CSQLChildFrame, CVChildFrame);

@@ -1,0 +1,3 @@
+#include "sqldoc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CSQLDoc, CVDocument);

@@ -1,0 +1,15 @@
+#pragma once
+// The framework's standard command ids. Commands keep the numbers the program has always used; the
+// document manager answers the file commands among them.
+
+constexpr unsigned ID_FILE_NEW = 0xE100;
+constexpr unsigned ID_FILE_OPEN = 0xE101;
+constexpr unsigned ID_FILE_CLOSE = 0xE102;
+constexpr unsigned ID_FILE_SAVE = 0xE103;
+constexpr unsigned ID_FILE_SAVE_AS = 0xE104;
+constexpr unsigned ID_FILE_PAGE_SETUP = 0xE105;
+constexpr unsigned ID_FILE_PRINT_SETUP = 0xE106;
+constexpr unsigned ID_FILE_PRINT = 0xE107;
+constexpr unsigned ID_FILE_PRINT_PREVIEW = 0xE109;
+constexpr unsigned ID_APP_ABOUT = 0xE140;
+constexpr unsigned ID_APP_EXIT = 0xE141;

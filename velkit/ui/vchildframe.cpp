@@ -1,0 +1,54 @@
+#include "vchildframe.h"
+
+#include "vdockablepane.h"
+
+#include <wx/sizer.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CVChildFrame, wxAuiMDIChildFrame);
+
+bool CVChildFrame::Create(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent, wxWindowID id,
+                          const wxString& title, const wxPoint& pos, const wxSize& size, long style,
+                          const wxString& name)
+{
+    if (!wxDocChildFrameAny::Create(doc, view, parent, id, title, pos, size, style, name))
+        return false;
+    m_pFrameSizer = new wxBoxSizer(wxVERTICAL);
+    m_pToolbarSizer = new wxBoxSizer(wxVERTICAL);
+    m_pFrameSizer->Add(m_pToolbarSizer, wxSizerFlags().Expand());
+    SetSizer(m_pFrameSizer);
+    return OnCreateFrame();
+}
+
+void CVChildFrame::AddToolbarWindow(wxWindow* toolbar)
+{
+    m_pToolbarSizer->Add(toolbar, wxSizerFlags().Expand());
+}
+
+void CVChildFrame::SetClientWindow(wxWindow* client)
+{
+    if (m_pClientWindow)
+        m_pFrameSizer->Detach(m_pClientWindow);
+    m_pClientWindow = client;
+    // The client sits between the toolbars (item 0) and the status bar.
+    m_pFrameSizer->Insert(1, client, wxSizerFlags(1).Expand());
+}
+
+void CVChildFrame::SetStatusBarWindow(wxWindow* statusBar)
+{
+    if (m_pStatusBarWindow)
+        m_pFrameSizer->Detach(m_pStatusBarWindow);
+    m_pStatusBarWindow = statusBar;
+    m_pFrameSizer->Add(statusBar, wxSizerFlags().Expand());
+}
+
+void CVChildFrame::InitialUpdateFrame()
+{
+    CVDockablePane::InitialUpdateDescendants(this);
+    Layout();
+}
+
+void CVChildFrame::SetAccelerators(CVAcceleratorTable accelerators)
+{
+    m_Accelerators = std::move(accelerators);
+    SetAcceleratorTable(m_Accelerators.ToAcceleratorTable());
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The base of the program's document windows: a tabbed MDI child of the main frame. A tabbed child
+// has no tool or status bar of its own on GTK, so its bars are ordinary windows in its sizer: the
+// toolbars on top in the order added, the client window (the view's canvas) in the middle, the
+// status bar at the bottom. UI thread only.
+
+#include "vacceleratortable.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+
+class wxBoxSizer;
+
+class CVChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>
+{
+public:
+    CVChildFrame() = default;
+
+    // Two-step creation as wxDocChildFrameAny, then OnCreateFrame; the document template calls it
+    // before it creates the view.
+    bool Create(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent, wxWindowID id,
+                const wxString& title, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE,
+                const wxString& name = wxASCII_STR(wxFrameNameStr));
+
+    // The windows must be children of this frame; the frame lays them out.
+    void AddToolbarWindow(wxWindow* toolbar);
+    void SetClientWindow(wxWindow* client);
+    void SetStatusBarWindow(wxWindow* statusBar);
+    wxWindow* GetClientWindow() const { return m_pClientWindow; }
+
+    // Called once the view and the frame's own windows exist: gives the panes inside the frame their
+    // initial update and lays the frame out.
+    virtual void InitialUpdateFrame();
+
+    const CVAcceleratorTable& GetAccelerators() const { return m_Accelerators; }
+    void SetAccelerators(CVAcceleratorTable accelerators);
+
+protected:
+    // Builds the derived frame's own bars and panes; false fails the creation.
+    virtual bool OnCreateFrame() { return true; }
+
+#ifdef __WXGTK__
+    // The tab is an ordinary child window, although its class descends from the top-level window;
+    // the top-level part of the realisation would treat it as a GTK window and complain.
+    void GTKHandleRealized() override
+    {
+        wxWindow::GTKHandleRealized();
+    }
+#endif
+
+private:
+    wxBoxSizer* m_pToolbarSizer = nullptr;
+    wxBoxSizer* m_pFrameSizer = nullptr;
+    wxWindow* m_pClientWindow = nullptr;
+    wxWindow* m_pStatusBarWindow = nullptr;
+    CVAcceleratorTable m_Accelerators;
+
+    wxDECLARE_DYNAMIC_CLASS(CVChildFrame);
+};

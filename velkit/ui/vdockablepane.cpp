@@ -1,0 +1,43 @@
+#include "vdockablepane.h"
+
+#include <vector>
+
+wxIMPLEMENT_ABSTRACT_CLASS(CVDockablePane, wxPanel);
+
+CVDockablePane::CVDockablePane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                               long style, const wxString& name)
+    : wxPanel(parent, id, pos, size, style, name)
+{
+}
+
+void CVDockablePane::OnUpdate(wxView*, std::intptr_t hint, wxObject*)
+{
+    if (hint == HINT_CLEAR)
+        Clear();
+    else
+        Fill();
+}
+
+bool CVDockablePane::IsActive() const
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == this || focus == m_pContentControl.get());
+}
+
+bool CVDockablePane::IsCommandAvailable(int, int&) const
+{
+    return false;
+}
+
+void CVDockablePane::InitialUpdateDescendants(wxWindow* root)
+{
+    if (auto* pane = wxDynamicCast(root, CVDockablePane); pane && !pane->m_bInitialUpdateDone)
+    {
+        pane->m_bInitialUpdateDone = true;
+        pane->OnInitialUpdate();
+    }
+    // A copy: an initial update may create or destroy windows.
+    const std::vector<wxWindow*> children(root->GetChildren().begin(), root->GetChildren().end());
+    for (wxWindow* child : children)
+        InitialUpdateDescendants(child);
+}
