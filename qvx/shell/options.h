@@ -5,21 +5,13 @@
 // Load and Save opens and closes a configuration of its own; failures of the file are silent (a
 // set that cannot be read keeps its values). UI thread only.
 
+#include "platform/colour.h"
 #include "platform/text.h"
 #include "velkit/xml/xmlnode.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-// A colour as the configuration file stores it: 0x00BBGGRR, written as "%lu". wxColour takes the
-// same layout in its unsigned long constructor.
-using COLORREF = std::uint32_t;
-
-constexpr COLORREF RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-{
-    return COLORREF(red) | COLORREF(green) << 8 | COLORREF(blue) << 16;
-}
 
 class COptions
 {

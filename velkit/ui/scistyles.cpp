@@ -25,11 +25,6 @@ constexpr Style INITIAL_STYLES[] = {
 };
 } // namespace
 
-wxColour ColourFromRef(COLORREF colour)
-{
-    return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 std::span<const Style> InitialStyles()
 {
     return INITIAL_STYLES;
@@ -37,8 +32,8 @@ std::span<const Style> InitialStyles()
 
 void SetStyle(wxStyledTextCtrl& editor, int style, COLORREF fore, COLORREF back, int size, const char* face)
 {
-    editor.StyleSetForeground(style, ColourFromRef(fore));
-    editor.StyleSetBackground(style, ColourFromRef(back));
+    editor.StyleSetForeground(style, platform::ColourFromRef(fore));
+    editor.StyleSetBackground(style, platform::ColourFromRef(back));
     if (size > 0)
         editor.StyleSetSize(style, size);
     if (face)

@@ -2,6 +2,8 @@
 // Colours and the first set-up of the SQL editors: the lexer, its keywords and styles, the fold
 // margin and the completion and dwell settings. UI thread only.
 
+#include "platform/colour.h"
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -10,13 +12,8 @@
 
 class wxStyledTextCtrl;
 
-// A colour as the program stores it: 0x00BBGGRR (red in the low byte).
-using COLORREF = std::uint32_t;
-
 namespace SciStyles
 {
-wxColour ColourFromRef(COLORREF colour);
-
 enum class Bold
 {
     Keep,

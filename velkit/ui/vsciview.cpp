@@ -206,8 +206,8 @@ bool CVSciView::InputEqualsOnOf(const CString& chars)
 void CVSciView::DefineMarker(int marker, int symbol, COLORREF fore, COLORREF back)
 {
     m_pEditor->MarkerDefine(marker, symbol);
-    m_pEditor->MarkerSetForeground(marker, SciStyles::ColourFromRef(fore));
-    m_pEditor->MarkerSetBackground(marker, SciStyles::ColourFromRef(back));
+    m_pEditor->MarkerSetForeground(marker, platform::ColourFromRef(fore));
+    m_pEditor->MarkerSetBackground(marker, platform::ColourFromRef(back));
 }
 
 void CVSciView::SetAStyle(int style, COLORREF fore, COLORREF back, int size, const char* face)

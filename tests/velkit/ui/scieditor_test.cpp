@@ -50,10 +50,10 @@ TEST(SciLexersTest, ProgramLexerResolvesToTheSqlLexer)
 
 TEST(SciStylesTest, ColourRefHoldsRedInTheLowByte)
 {
-    EXPECT_EQ(SciStyles::ColourFromRef(0x0000FF), wxColour(255, 0, 0));
-    EXPECT_EQ(SciStyles::ColourFromRef(0x008000), wxColour(0, 128, 0));
-    EXPECT_EQ(SciStyles::ColourFromRef(0xD20000), wxColour(0, 0, 0xD2));
-    EXPECT_EQ(SciStyles::ColourFromRef(0x123456), wxColour(0x56, 0x34, 0x12));
+    EXPECT_EQ(platform::ColourFromRef(0x0000FF), wxColour(255, 0, 0));
+    EXPECT_EQ(platform::ColourFromRef(0x008000), wxColour(0, 128, 0));
+    EXPECT_EQ(platform::ColourFromRef(0xD20000), wxColour(0, 0, 0xD2));
+    EXPECT_EQ(platform::ColourFromRef(0x123456), wxColour(0x56, 0x34, 0x12));
 }
 
 TEST_F(SciEditorTest, LexerKeywordsAndInitialStyles)
@@ -78,7 +78,7 @@ TEST_F(SciEditorTest, LexerKeywordsAndInitialStyles)
     for (const SciStyles::Style& style : SciStyles::InitialStyles())
     {
         SCOPED_TRACE(style.style);
-        EXPECT_EQ(editor->StyleGetForeground(style.style), SciStyles::ColourFromRef(style.fore));
+        EXPECT_EQ(editor->StyleGetForeground(style.style), platform::ColourFromRef(style.fore));
         EXPECT_EQ(editor->StyleGetBackground(style.style), *wxWHITE);
     }
     EXPECT_EQ(SciStyles::InitialStyles().size(), 22u);
