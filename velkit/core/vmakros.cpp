@@ -1,6 +1,7 @@
 #include "vmakros.h"
 
 #include "platform/clock.h"
+#include "platform/text.h"
 #include "platform/windowids.h"
 #include "velkit/ui/vmakrodlg.h"
 #include "vreport.h"
@@ -224,6 +225,12 @@ bool SetMakroText(const wxString& name, const wchar_t* value)
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)
 {
     return TheMakros().SetMakro(name, wxString::Format(L"%lld", static_cast<long long>(value)).wc_str());
+}
+
+bool IsMakroSwitchOn(const wxString& name)
+{
+    CString value;
+    return TheMakros().GetMakro(name, value) && !platform::EqualsNoCase(value, L"Off");
 }
 
 CString Makro(const wxString& text, const wchar_t* defaultValue)

@@ -75,6 +75,8 @@ inline bool SetMakroText(const wxString& name, const wxString& value)
     return SetMakroText(name, value.wc_str());
 }
 bool SetMakroValueByInt(const wxString& name, std::int64_t value);
+// A switch macro such as ".BatchMode": on while declared with a value other than "Off" (any case).
+bool IsMakroSwitchOn(const wxString& name);
 CString Makro(const wxString& text, const wchar_t* defaultValue = L"");
 // The whole table, for the macro list dialog.
 const CVMakros& Table();

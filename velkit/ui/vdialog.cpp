@@ -28,13 +28,7 @@ CVDialog::~CVDialog() = default;
 
 bool CVDialog::IsBatchRunning()
 {
-    for (const wchar_t* name : {L".BatchMode", L".AutoStart"})
-    {
-        CString value;
-        if (KT::MAKROS::GetMakroValue(name, value) && !platform::EqualsNoCase(value, L"Off"))
-            return true;
-    }
-    return false;
+    return KT::MAKROS::IsMakroSwitchOn(L".BatchMode") || KT::MAKROS::IsMakroSwitchOn(L".AutoStart");
 }
 
 int CVDialog::DoModal()

@@ -146,8 +146,7 @@ bool CVWinAppEx::VerifyPaths(const wchar_t* kind, const wchar_t* path) const
 
 bool CVWinAppEx::IsBatchMode() const
 {
-    CString value;
-    return KT::MAKROS::GetMakroValue(L".BatchMode", value) && !platform::EqualsNoCase(value, L"Off");
+    return KT::MAKROS::IsMakroSwitchOn(L".BatchMode");
 }
 
 namespace
