@@ -27,6 +27,12 @@ void CVReport::SetWarning(const wxString& text, const wchar_t* detail)
 
 void SendReport(const CVReport& report, platform::WindowHandle target)
 {
+    // Reports of the start-up reach the main window once it exists.
+    if (!target.IsGiven() &&
+        platform::HoldForMainWindow(
+            [copy = report](platform::WindowHandle mainWindow)
+            { platform::SendMessage(mainWindow, WM_REPORT, 0, reinterpret_cast<std::intptr_t>(&copy)); }))
+        return;
     const platform::WindowHandle receiver = target.IsGiven() ? target : platform::GetMainWindow();
     platform::SendMessage(receiver, WM_REPORT, 0, reinterpret_cast<std::intptr_t>(&report));
 }
