@@ -68,3 +68,17 @@ TEST(Odbc, RefusedAttributeIsAnOdbcError)
     OdbcConnection connection(environment);
     EXPECT_THROW(connection.SetAttribute(SQL_ATTR_ODBC_CURSORS, 77), OdbcError);
 }
+
+// A completion longer than 4,095 characters: PostgreSQL's driver gives none at all for it, so the
+// text that connected comes back whole rather than an empty or cut one.
+TEST(Odbc, PostgresLongConnectionTextComesBackWhole)
+{
+    QVX_REQUIRE_POSTGRES();
+    const wxString settings = L"ConnSettings={/* " + wxString(L'x', 5000) + L" */}";
+    OdbcEnvironment environment;
+    OdbcConnection connection(environment);
+    const wxString completed =
+        connection.Connect(wxString::FromUTF8(qvxtest::PostgresConnectionText()) + settings + L";");
+    EXPECT_TRUE(completed.Contains(settings)) << completed.length();
+    EXPECT_TRUE(completed.StartsWith(L"DSN=" + wxString(qvxtest::POSTGRES_DSN) + L";"));
+}
