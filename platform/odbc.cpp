@@ -2,6 +2,8 @@
 
 #include "odbctext.h"
 
+#include <algorithm>
+
 namespace platform
 {
 namespace
@@ -99,6 +101,12 @@ OdbcConnection::~OdbcConnection() noexcept
     SQLFreeHandle(SQL_HANDLE_DBC, m_handle);
 }
 
+void OdbcConnection::SetAttribute(SQLINTEGER attribute, SQLULEN value)
+{
+    const SQLRETURN rc = SQLSetConnectAttrW(m_handle, attribute, reinterpret_cast<SQLPOINTER>(value), 0);
+    Check(rc, SQL_HANDLE_DBC, m_handle, "SQLSetConnectAttr");
+}
+
 wxString OdbcConnection::Connect(const wxString& connectionText)
 {
     std::vector<SQLWCHAR> input = ToSqlText(connectionText);
@@ -109,6 +117,37 @@ wxString OdbcConnection::Connect(const wxString& connectionText)
     Check(rc == SQL_NO_DATA ? SQL_ERROR : rc, SQL_HANDLE_DBC, m_handle, "SQLDriverConnect");
     m_connected = true;
     return FromSqlText(output.data());
+}
+
+std::optional<wxString> OdbcConnection::GetInfoText(SQLUSMALLINT infoType) const
+{
+    // The probe passes no buffer at all: the driver manager then has nothing to overrun.
+    SQLSMALLINT bytes = 0;
+    SQLRETURN rc = SQLGetInfoW(m_handle, infoType, nullptr, 0, &bytes);
+    if (rc == SQL_NO_DATA)
+        return wxString();
+    if (!SQL_SUCCEEDED(rc))
+        return std::nullopt;
+    constexpr size_t MAX_UNITS = 32766 / sizeof(SQLWCHAR);
+    size_t units = std::min(MAX_UNITS, size_t(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR) + 1);
+    for (;;)
+    {
+        // Room for a terminator beyond the capacity given, in case a driver writes one more unit.
+        std::vector<SQLWCHAR> value(units + 1, 0);
+        rc = SQLGetInfoW(m_handle, infoType, value.data(), SQLSMALLINT(units * sizeof(SQLWCHAR)), &bytes);
+        if (rc == SQL_NO_DATA)
+            return wxString();
+        if (!SQL_SUCCEEDED(rc))
+            return std::nullopt;
+        const size_t needed = size_t(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR);
+        // Some driver managers report the narrow length in the probe; read again when cut.
+        if (needed >= units && units < MAX_UNITS)
+        {
+            units = std::min(MAX_UNITS, std::max(needed + 1, units * 2));
+            continue;
+        }
+        return FromSqlText(value.data());
+    }
 }
 
 void OdbcConnection::Disconnect() noexcept
