@@ -78,7 +78,8 @@ public:
     // A connection attribute such as SQL_ATTR_LOGIN_TIMEOUT or SQL_ATTR_ODBC_CURSORS; those that
     // govern the connect must be set before Connect. Throws OdbcError.
     void SetAttribute(SQLINTEGER attribute, SQLULEN value);
-    // SQLDriverConnectW without a prompt; returns the completed connection text. Throws OdbcError.
+    // SQLDriverConnect without a prompt; returns the completed connection text, or the given text
+    // where the driver could not complete it whole. Throws OdbcError.
     wxString Connect(const wxString& connectionText);
     // A text answer of SQLGetInfoW read whole: the length is asked first, then a buffer of that
     // size is filled (a fixed buffer may be overrun by the driver manager for ANSI drivers).

@@ -21,7 +21,9 @@ CVDatabase::~CVDatabase()
 bool CVDatabase::OpenEx(const wxString& connectString, DWORD options)
 {
     m_dwOptions = options;
-    Close();
+    // Already open: the registry never asks, and opening twice would drop the live connection.
+    if (IsOpen())
+        return true;
     auto environment = std::make_unique<platform::OdbcEnvironment>();
     auto connection = std::make_unique<platform::OdbcConnection>(*environment);
     if (m_dwLoginTimeout >= 0)

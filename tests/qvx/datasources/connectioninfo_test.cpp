@@ -160,7 +160,7 @@ TEST(ConnectionInfo, CopyTakesEveryField)
     CVConnectionInfo copy;
     copy.Copy(info);
     const CVConnectionInfo constructed(info);
-    for (const CVConnectionInfo* other : {&copy, &constructed})
+    for (const CVConnectionInfo* other : {static_cast<const CVConnectionInfo*>(&copy), &constructed})
     {
         EXPECT_EQ(other->m_DSN, info.m_DSN);
         EXPECT_EQ(other->m_strUID, L"anna");
@@ -310,7 +310,9 @@ TEST_F(ConnectionInfoFile, PasswordThatCannotBeOpenedIsEmptyWarnedAndKept)
         SCOPED_TRACE(c.name);
         fs::remove(KeyPath());
         if (c.withKey)
+        {
             ASSERT_TRUE(platform::ProtectText(L"makes a new key").has_value());
+        }
         m_mainWindow.received.clear();
         CVConnections connections;
         connections.LoadConnectionInfos(Path().c_str());
@@ -345,23 +347,19 @@ TEST_F(ConnectionInfoFile, PasswordThatCannotBeOpenedIsEmptyWarnedAndKept)
 
 TEST_F(ConnectionInfoFile, PasswordIsNeverWrittenInTheClearWithoutAKey)
 {
-    // The key folder cannot be written: no key can be made.
-    const fs::path folder = KeyPath().parent_path();
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // Something that is no key file stands in the key's place: no key can be read or made.
+    fs::create_directories(KeyPath());
     CVConnections connections;
     CVConnectionInfo info(USER_DSN(L"Sales"));
     info.m_bSavePWD = 1;
     info.SetPassword(L"klartext");
     connections.SetConnectionInfo(info);
     connections.SaveConnectionInfos(Path().c_str());
-    fs::permissions(folder, fs::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    fs::remove(KeyPath());
 
     const std::string saved = SavedConnections();
     EXPECT_EQ(saved.find("klartext"), std::string::npos);
-    EXPECT_EQ(saved.find("pwd="), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(" pwd="), std::string::npos) << saved;
     EXPECT_NE(saved.find("savepwd=\"1\""), std::string::npos);
     ASSERT_EQ(m_mainWindow.received.size(), 1u);
     EXPECT_EQ(m_mainWindow.received[0].m_nType, REPORT_WARNING);

@@ -55,7 +55,7 @@ protected:
     CVDatabase m_database{Dsn()};
 };
 
-wxString ParamName(const testing::TestParamInfo<bool>& param)
+std::string ParamName(const testing::TestParamInfo<bool>& param)
 {
     return param.param ? "Postgres" : "SQLite";
 }
@@ -101,7 +101,7 @@ TEST_P(DatabaseTest, ExecuteDirectCountsRows)
     EXPECT_EQ(m_database.m_Report.m_strText, L"Ok.");
     EXPECT_TRUE(m_database.ExecuteDirect(L"DELETE FROM " + table, rows));
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(m_database.m_hstmt, SQL_NULL_HSTMT);
+    EXPECT_EQ(m_database.m_hstmt, nullptr);
 }
 
 TEST_P(DatabaseTest, FailingStatementLeavesItsDiagnostics)
@@ -109,7 +109,7 @@ TEST_P(DatabaseTest, FailingStatementLeavesItsDiagnostics)
     int rows = 99;
     EXPECT_FALSE(m_database.ExecuteDirect(L"SELEC nothing", rows));
     EXPECT_EQ(rows, -1);
-    EXPECT_EQ(m_database.m_hstmt, SQL_NULL_HSTMT);
+    EXPECT_EQ(m_database.m_hstmt, nullptr);
     EXPECT_EQ(m_database.m_nLastResult, SQL_ERROR);
     EXPECT_EQ(m_database.m_Report.m_nType, REPORT_ERROR);
     EXPECT_TRUE(m_database.m_Report.m_strText.StartsWith(L"SQL-State ")) << m_database.m_Report.m_strText;

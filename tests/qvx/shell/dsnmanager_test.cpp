@@ -47,11 +47,6 @@ private:
     wxString m_name;
 };
 
-size_t CountOf(const std::vector<wxString>& log, const wxString& line)
-{
-    return size_t(std::count(log.begin(), log.end(), line));
-}
-
 fs::path FileDsn(const std::string& name)
 {
     return qvxtest::GetSandbox().fileDsnDir / name;
