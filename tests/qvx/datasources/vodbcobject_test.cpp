@@ -325,3 +325,32 @@ TEST(CatalogRows, MacroValues)
     }
 }
 } // namespace
+
+// Selecting an object sets its six macros as they are (a backslash in a name is no escape), then
+// tells the observers.
+TEST(CatalogRows, SelectionSetsTheObjectMacros)
+{
+    const wchar_t* macros[] = {L".TableName",     L".ColumnName",     L".IndexName",
+                               L".ProcedureName", L".PrimaryKeyName", L".ForeignKeyName"};
+    for (const wchar_t* macro : macros)
+        KT::MAKROS::DeclareMakro(macro, L"old");
+    struct Selection : CDSNObserver
+    {
+        std::vector<std::string> seen;
+        void OnObjectSelected(CVODBCObject*) override
+        {
+            for (const wchar_t* macro :
+                 {L".TableName", L".PrimaryKeyName", L".ForeignKeyName", L".IndexName"})
+                seen.push_back(ReportMakros::Value(macro));
+        }
+    } observer;
+
+    CODBCForeignKey key;
+    key.m_strName = L"dir\\new";
+    key.m_strPKName = L"pk\\t";
+    key.m_strFKName = L"fk";
+    theDSNManager.NotifyObjectSelected(&key);
+    EXPECT_EQ(observer.seen, (std::vector<std::string>{"dir\\new", "pk\\t", "fk", ""}));
+    for (const wchar_t* macro : macros)
+        KT::MAKROS::DeleteMakro(macro);
+}
