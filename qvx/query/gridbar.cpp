@@ -168,7 +168,7 @@ void CGridBar::Empty()
 {
     BeginDrawing();
     ClearStore();
-    m_pGrid->GetResultTable().Sync();
+    m_pGrid->SyncWithStore(true);
     EndDrawing();
     m_pGrid->Refresh();
 }
@@ -193,8 +193,7 @@ int CGridBar::OnRSRBegin(CVRecordsetReader* reader, platform::OdbcConnection* da
 {
     BeginDrawing();
     CResultStore::OnRSRBegin(reader, database);
-    m_pGrid->ClearSelection();
-    m_pGrid->GetResultTable().Sync();
+    m_pGrid->SyncWithStore(true);
     return 1;
 }
 
@@ -207,8 +206,7 @@ int CGridBar::OnRSRColumnCount(CVRecordsetReader* reader, int count)
     m_gridOptions.Load();
     m_pGrid->GetResultTable().SetColours(m_options.Grid.EnableColors != 0, m_gridOptions.ColorBKG1,
                                          m_gridOptions.ColorBKG2, m_gridOptions.ColorNULL);
-    m_pGrid->ClearSelection();
-    m_pGrid->GetResultTable().Sync();
+    m_pGrid->SyncWithStore(true);
     return 1;
 }
 
@@ -216,7 +214,7 @@ int CGridBar::OnRSREnd(CVRecordsetReader* reader, int result)
 {
     CResultStore::OnRSREnd(reader, result);
     // The grid learns the rows once, now.
-    m_pGrid->GetResultTable().Sync();
+    m_pGrid->SyncWithStore(false);
     if (const int mode = m_options.Grid.AutoSize; mode != CKTGridCtrl::AUTOSIZE_NONE)
     {
         SetStatusText(L"Spaltengröße automatisch anpassen...");
@@ -277,7 +275,7 @@ bool CGridBar::FindNext()
         row = m_nLabelHitRow;
         col = m_nLabelHitCol;
     }
-    else if (cursorRow >= 0 && cursorCol >= 0)
+    else if (m_pGrid->HasFocusCell())
     {
         row = cursorRow + 1;
         col = cursorCol + 1;

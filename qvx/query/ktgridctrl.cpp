@@ -41,11 +41,12 @@ void CKTGridTable::Sync()
     wxGrid* grid = GetView();
     const int rows = m_store.GetStoredRowCount();
     const int cols = m_store.GetColumnCount();
-    auto notify = [&](int id, int position, int count)
+    // Deletions name the first row or column and the count, appends the count alone.
+    auto notify = [&](int id, int first, int second)
     {
-        if (grid && count > 0)
+        if (grid)
         {
-            wxGridTableMessage message(this, id, position, count);
+            wxGridTableMessage message(this, id, first, second);
             grid->ProcessTableMessage(message);
         }
     };
@@ -123,6 +124,25 @@ CKTGridCtrl::CKTGridCtrl(wxWindow* parent, wxWindowID id, const CResultStore& st
              else
                  event.Skip();
          });
+    Bind(wxEVT_GRID_SELECT_CELL,
+         [this](wxGridEvent& event)
+         {
+             if (!m_bSyncing)
+                 m_bFocusCell = true;
+             event.Skip();
+         });
+}
+
+void CKTGridCtrl::SyncWithStore(bool firstShape)
+{
+    m_bSyncing = true;
+    if (firstShape)
+    {
+        ClearSelection();
+        m_bFocusCell = false;
+    }
+    m_pTable->Sync();
+    m_bSyncing = false;
 }
 
 void CKTGridCtrl::AutoSizeColumnsBy(int mode)

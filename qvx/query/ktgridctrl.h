@@ -65,6 +65,11 @@ public:
     CKTGridCtrl(wxWindow* parent, wxWindowID id, const CResultStore& store);
 
     CKTGridTable& GetResultTable() { return *m_pTable; }
+    // Brings the grid in line with the store; a new result set (firstShape) has no focus cell.
+    void SyncWithStore(bool firstShape);
+    // Whether the cursor was placed since the result set began: the grid puts it on the first cell
+    // by itself, which is no focus cell of the user's.
+    bool HasFocusCell() const { return m_bFocusCell && GetGridCursorRow() >= 0; }
 
     // Column widths by the header, the data (the first AUTOSIZE_ROWS rows) or both.
     void AutoSizeColumnsBy(int mode);
@@ -79,4 +84,6 @@ public:
 private:
     CKTGridTable* m_pTable; // owned by the grid
     const CResultStore& m_store;
+    bool m_bFocusCell = false;
+    bool m_bSyncing = false;
 };
