@@ -2,42 +2,13 @@
 
 #include "platform/messagebox.h"
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 namespace
 {
-// Appends the text as UTF-8; a code point that UTF-8 cannot carry (a lone surrogate, a value past
-// U+10FFFF) becomes U+FFFD.
-void AppendUtf8(std::string& out, const wchar_t* text)
-{
-    for (; *text; ++text)
-    {
-        auto code = static_cast<std::uint32_t>(*text);
-        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            code = 0xFFFD;
-        if (code < 0x80)
-            out.push_back(char(code));
-        else if (code < 0x800)
-        {
-            const char bytes[] = {char(0xC0 | (code >> 6)), char(0x80 | (code & 0x3F))};
-            out.append(bytes, 2);
-        }
-        else if (code < 0x10000)
-        {
-            const char bytes[] = {char(0xE0 | (code >> 12)), char(0x80 | ((code >> 6) & 0x3F)),
-                                  char(0x80 | (code & 0x3F))};
-            out.append(bytes, 3);
-        }
-        else
-        {
-            const char bytes[] = {char(0xF0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3F)),
-                                  char(0x80 | ((code >> 6) & 0x3F)), char(0x80 | (code & 0x3F))};
-            out.append(bytes, 4);
-        }
-    }
-}
-
 // A cell's head: its length shifted left by one, the NULL mark in the lowest bit, 7 bits a byte.
 size_t HeadSize(std::uint64_t value)
 {
@@ -96,8 +67,8 @@ void CResultStore::ClearStore()
     m_nStoredRows = 0;
     m_nPendingRow = -1;
     m_pendingCells.clear();
-    m_pending.clear();
-    m_pending.shrink_to_fit();
+    m_pending.reset();
+    m_nPendingSize = m_nPendingCapacity = 0;
     m_bStoring = true;
 }
 
@@ -154,7 +125,7 @@ int CResultStore::OnRSRNewRow(CVRecordsetReader*, int row, const wchar_t*)
     if (!m_bStoring || (m_nRowLimit > 0 && m_nStoredRows >= size_t(m_nRowLimit)))
         return 1;
     m_nPendingRow = row;
-    m_pending.clear();
+    m_nPendingSize = 0;
     for (PendingCell& cell : m_pendingCells)
         cell.set = false;
     return 1;
@@ -173,19 +144,62 @@ int CResultStore::OnRSRNewCellData(CVRecordsetReader*, int column, int row, cons
     PendingCell& cell = m_pendingCells[size_t(column)];
     cell.set = true;
     cell.null = text == nullptr;
-    cell.offset = m_pending.size();
-    try
-    {
-        if (text)
-            AppendUtf8(m_pending, text);
-    }
-    catch (const std::bad_alloc&)
+    cell.offset = m_nPendingSize;
+    if (text && !AppendPending(text))
     {
         OutOfMemory();
         return 1;
     }
-    cell.length = m_pending.size() - cell.offset;
+    cell.length = m_nPendingSize - cell.offset;
     return 1;
+}
+
+// A code point that UTF-8 cannot carry (a lone surrogate, a value past U+10FFFF) becomes U+FFFD.
+bool CResultStore::AppendPending(const wchar_t* text)
+{
+    const size_t length = std::wcslen(text);
+    const size_t needed = m_nPendingSize + 4 * length;
+    if (needed > m_nPendingCapacity)
+    {
+        const size_t capacity = std::max(needed, 2 * m_nPendingCapacity);
+        std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
+        if (!grown)
+            return false;
+        if (m_nPendingSize)
+            std::memcpy(grown.get(), m_pending.get(), m_nPendingSize);
+        m_pending = std::move(grown);
+        m_nPendingCapacity = capacity;
+    }
+    char* out = m_pending.get() + m_nPendingSize;
+    for (size_t i = 0; i < length; ++i)
+    {
+        auto code = static_cast<std::uint32_t>(text[i]);
+        if (code < 0x80)
+        {
+            *out++ = char(code);
+            continue;
+        }
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            code = 0xFFFD;
+        if (code < 0x800)
+        {
+            *out++ = char(0xC0 | (code >> 6));
+        }
+        else if (code < 0x10000)
+        {
+            *out++ = char(0xE0 | (code >> 12));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        }
+        else
+        {
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        }
+        *out++ = char(0x80 | (code & 0x3F));
+    }
+    m_nPendingSize = size_t(out - m_pending.get());
+    return true;
 }
 
 void CResultStore::FlushRow()
@@ -214,7 +228,7 @@ bool CResultStore::StoreRow()
         const size_t length = cell.set ? cell.length : 0;
         out = WriteHead(out, std::uint64_t(length) << 1 | (cell.set && cell.null ? 1 : 0));
         if (length)
-            std::memcpy(out, m_pending.data() + cell.offset, length);
+            std::memcpy(out, m_pending.get() + cell.offset, length);
         out += length;
     }
     m_positions[m_nStoredRows / POSITION_CHUNK][m_nStoredRows % POSITION_CHUNK] = position;

@@ -77,6 +77,8 @@ private:
     static constexpr size_t POSITION_CHUNK = 1 << 16;
 
     void FlushRow();
+    // Appends the text as UTF-8 to the row's bytes; false without memory.
+    bool AppendPending(const wchar_t* text);
     bool StoreRow();
     void OutOfMemory();
     // Room for `size` bytes of one row: the block and the offset in it; null without memory.
@@ -96,6 +98,9 @@ private:
     // The current row: its number (-1 when none is open) and its cells, gathered in m_pending.
     int m_nPendingRow = -1;
     std::vector<PendingCell> m_pendingCells;
-    std::string m_pending;
+    // The row's bytes: a buffer that only grows (without filling) while the result set lasts.
+    std::unique_ptr<char[]> m_pending;
+    size_t m_nPendingSize = 0;
+    size_t m_nPendingCapacity = 0;
     bool m_bStoring = true;
 };
