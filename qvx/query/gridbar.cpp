@@ -68,7 +68,8 @@ void CGridBar::CreateToolbar()
     m_pToolbar->AddTool(WindowId(int(ID_RECORD_NEXT)), wxString(), art(wxART_GO_FORWARD));
     m_pToolbar->AddTool(WindowId(int(ID_RECORD_LAST)), wxString(), art(wxART_GOTO_LAST));
     m_pToolbar->AddSeparator();
-    m_pToolbar->AddTool(WindowId(ID_GRID_CLEAR), L"&Löschen", art(wxART_DELETE));
+    // The toolbar shows its labels as they are, so the mnemonic of "&Löschen" is left out.
+    m_pToolbar->AddTool(WindowId(ID_GRID_CLEAR), L"Löschen", art(wxART_DELETE));
     m_pToolbar->AddSeparator();
     m_pToolbar->AddTool(WindowId(int(ID_EDIT_COPY)), wxString(), art(wxART_COPY));
     m_pToolbar->Realize();

@@ -38,7 +38,8 @@ int COutputBar::AppendText(const CVReport& report)
     const wxString piece = (m_pText->IsEmpty() ? wxString() : wxString(L"\n")) + report.GetText();
     m_pText->SetInsertionPointEnd();
     m_pText->AppendText(piece);
-    m_pText->ShowPosition(m_pText->GetLastPosition());
+    // The last line in view from its start: the text control would scroll sideways to the end.
+    m_pText->ShowPosition(m_pText->XYToPosition(0, m_pText->GetNumberOfLines() - 1));
     if (m_options.Console.AutoShowLocal && report.m_nType == REPORT_ERROR)
         ShowPane(true);
     return 1;
