@@ -163,6 +163,31 @@ TEST_P(GridBarTest, AutoSizeModes)
     }
 }
 
+TEST_P(GridBarTest, AutoSizeByDataMeasuresTheFirstThousandRowsOnly)
+{
+    m_options.Grid.AutoSize = CKTGridCtrl::AUTOSIZE_DATA;
+    MakeGrid();
+    const wxString wide = L"'a value far wider than any other in the column, past the rows measured'";
+    ASSERT_EQ(Read(Series(1100, L"CASE WHEN x = 1050 THEN " + wide +
+                                    L" ELSE 'a' END AS late, CASE WHEN x = 1000 "
+                                    L"THEN " +
+                                    wide + L" ELSE 'a' END AS early")),
+              1100);
+    EXPECT_GT(Grid().GetColSize(1), 2 * Grid().GetColSize(0));
+}
+
+TEST_P(GridBarTest, ASecondResultSetReplacesTheFirst)
+{
+    CGridBar& grid = MakeGrid();
+    ReadFive();
+    ASSERT_EQ(Read(Series(2, L"x AS only")), 2);
+    EXPECT_EQ(Grid().GetNumberRows(), 2);
+    EXPECT_EQ(Grid().GetNumberCols(), 1);
+    EXPECT_EQ(Grid().GetColLabelValue(0), L"only");
+    EXPECT_EQ(Grid().GetCellValue(1, 0), L"2");
+    EXPECT_EQ(grid.GetRowCount(), 2);
+}
+
 TEST_P(GridBarTest, RecordCommandsEnableAndMove)
 {
     CGridBar& grid = MakeGrid();
