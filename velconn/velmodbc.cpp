@@ -1,5 +1,6 @@
 #include "velmodbc.h"
 
+#include "velconn/odbcini.h"
 #include "velconn/selectdsndlg.h"
 
 #include "platform/folders.h"
@@ -9,6 +10,7 @@
 #include <odbcinst.h>
 // wxWidgets' UNICODE maps this name to the wide call; the narrow one is wanted below.
 #undef SQLGetPrivateProfileString
+#undef SQLInstallerError
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -226,13 +228,15 @@ void GetInstallerError(CStringArray& out)
 {
     for (WORD record = 1; record <= 8; ++record)
     {
-        SQLWCHAR message[1000] = {};
+        // The narrow call: the wide one cuts every character to one byte. Our own texts are posted
+        // as UTF-8.
+        char message[1000] = {};
         DWORD code = 0;
         WORD length = 0;
-        const RETCODE rc = SQLInstallerErrorW(record, &code, message, WORD(std::size(message)), &length);
+        const RETCODE rc = SQLInstallerError(record, &code, message, WORD(sizeof(message)), &length);
         if (rc == SQL_NO_DATA || rc == SQL_ERROR)
             break;
-        out.Add(wxString::Format(L"%s (Code: %d)", platform::FromSqlText(message), int(code)));
+        out.Add(wxString::Format(L"%s (Code: %d)", DecodeIniText(message), int(code)));
     }
 }
 
