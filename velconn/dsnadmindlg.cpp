@@ -124,6 +124,8 @@ void CDSNAdminDlg::Reload()
         m_rows[PAGE_DRIVERS].push_back({driver, driver});
     for (int page = 0; page < PAGE_COUNT; ++page)
         FillPage(Page(page));
+    if (!m_rows[PAGE_DRIVERS].empty())
+        m_lists[PAGE_DRIVERS]->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     m_folder->SetLabel(L"Ordner: " + GetFileFolder());
     OnDriverSelected();
 }
