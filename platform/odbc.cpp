@@ -1,6 +1,11 @@
+// The connect is the one narrow call here (see Connect); without this the UNICODE that wxWidgets
+// defines would turn it into the wide call.
+#define SQL_NOUNICODEMAP
 #include "odbc.h"
 
 #include "odbctext.h"
+
+#include <cstring>
 
 namespace platform
 {
@@ -101,14 +106,23 @@ OdbcConnection::~OdbcConnection() noexcept
 
 wxString OdbcConnection::Connect(const wxString& connectionText)
 {
-    std::vector<SQLWCHAR> input = ToSqlText(connectionText);
-    std::vector<SQLWCHAR> output(4096, 0);
+    // Narrow: the driver manager looks "DSN=" and "DRIVER=" up in the ini files' own bytes, and a
+    // driver reading its data source's settings does the same (see ToNarrowText).
+    std::string input = ToNarrowText(connectionText);
+    // The most a SQLSMALLINT length can ask for: a completed text is never cut short of it.
+    std::vector<SQLCHAR> output(32767, 0);
     SQLSMALLINT outputLength = 0;
-    SQLRETURN rc = SQLDriverConnectW(m_handle, nullptr, input.data(), SQL_NTS, output.data(),
-                                     SQLSMALLINT(output.size()), &outputLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc =
+        SQLDriverConnect(m_handle, nullptr, reinterpret_cast<SQLCHAR*>(input.data()), SQL_NTS, output.data(),
+                         SQLSMALLINT(output.size()), &outputLength, SQL_DRIVER_NOPROMPT);
     Check(rc == SQL_NO_DATA ? SQL_ERROR : rc, SQL_HANDLE_DBC, m_handle, "SQLDriverConnect");
     m_connected = true;
-    return FromSqlText(output.data());
+    // A driver whose completion did not fit (its own buffer or ours) leaves it cut or empty; the text
+    // that connected is whole and connects again.
+    const size_t length = std::strlen(reinterpret_cast<const char*>(output.data()));
+    if (length == 0 || outputLength < 0 || size_t(outputLength) > length)
+        return connectionText;
+    return FromNarrowText(reinterpret_cast<const char*>(output.data()), length);
 }
 
 void OdbcConnection::Disconnect() noexcept

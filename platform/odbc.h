@@ -74,7 +74,8 @@ public:
     OdbcConnection& operator=(const OdbcConnection&) = delete;
     SQLHDBC get() const { return m_handle; }
 
-    // SQLDriverConnectW without a prompt; returns the completed connection text. Throws OdbcError.
+    // SQLDriverConnect without a prompt; returns the completed connection text, or the given text
+    // where the driver could not complete it whole. Throws OdbcError.
     wxString Connect(const wxString& connectionText);
     void Disconnect() noexcept;
     bool IsConnected() const { return m_connected; }

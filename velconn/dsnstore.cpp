@@ -1,19 +1,16 @@
+// The installer's narrow calls (see platform::ToNarrowText); without this the UNICODE that
+// wxWidgets defines would turn each into the wide call.
+#define SQL_NOUNICODEMAP
 #include "dsnstore.h"
 
 #include "velconn/driverkeys.h"
 #include "velconn/velmodbc.h"
 
 #include "platform/atomicfile.h"
+#include "platform/odbctext.h"
 #include "platform/text.h"
 
 #include <odbcinst.h>
-// wxWidgets' UNICODE maps these names to the wide calls; the narrow ones are wanted here.
-#undef SQLWriteDSNToIni
-#undef SQLRemoveDSNFromIni
-#undef SQLValidDSN
-#undef SQLWritePrivateProfileString
-#undef SQLInstallerError
-#undef SQLPostInstallerError
 
 #include <wx/filename.h>
 
@@ -53,25 +50,27 @@ CInstallerError InstallerFailure(DWORD fallbackCode, const wxString& text)
     const RETCODE rc = SQLInstallerError(1, &code, message, WORD(sizeof(message)), &length);
     if (rc == SQL_NO_DATA || rc == SQL_ERROR || code == 0)
         return CInstallerError(fallbackCode, text);
-    return CInstallerError(code, text + L" (" + DecodeIniText(message) + L")");
+    return CInstallerError(code, text + L" (" + platform::FromNarrowText(message) + L")");
 }
 
 bool WriteEntry(const wxString& section, const char* key, const char* value)
 {
-    return SQLWritePrivateProfileString(section.utf8_str(), key, value, "odbc.ini");
+    return SQLWritePrivateProfileString(platform::ToNarrowText(section).c_str(), key, value, "odbc.ini");
 }
 
 bool WriteEntry(const wxString& section, const Attribute& entry)
 {
-    return WriteEntry(section, entry.key.utf8_str(), entry.value.utf8_str());
+    return WriteEntry(section, platform::ToNarrowText(entry.key).c_str(),
+                      platform::ToNarrowText(entry.value).c_str());
 }
 
 // The installer's own remove refuses names it would not create; a hand-written "Semi;colon" goes
 // as a plain section.
 bool RemoveSection(const wxString& name)
 {
-    const wxCharBuffer utf8 = name.utf8_str();
-    return SQLValidDSN(utf8) ? SQLRemoveDSNFromIni(utf8) : WriteEntry(name, nullptr, nullptr);
+    const std::string narrow = platform::ToNarrowText(name);
+    return SQLValidDSN(narrow.c_str()) ? SQLRemoveDSNFromIni(narrow.c_str())
+                                       : WriteEntry(name, nullptr, nullptr);
 }
 
 void KeepPrivateWhenSecret(DsnScope scope, const AttributeList& attributes)
@@ -151,7 +150,7 @@ void CInstallerError::Post() const
         UWORD mode = ODBC_BOTH_DSN;
         SQLGetConfigMode(&mode);
     }
-    SQLPostInstallerError(DWORD(m_code), m_text.utf8_str());
+    SQLPostInstallerError(DWORD(m_code), platform::ToNarrowText(m_text).c_str());
 }
 
 void CheckDataSourceName(const wxString& name)
@@ -246,7 +245,7 @@ void AddDataSource(DsnScope scope, const wxString& name, const wxString& driver,
     CheckAttributes(attributes);
     const wxString failed = wxString::Format(L"Die Datenquelle '%s' konnte nicht gespeichert werden.", name);
     const ConfigModeScope mode(scope);
-    if (!SQLWriteDSNToIni(name.utf8_str(), driver.utf8_str()))
+    if (!SQLWriteDSNToIni(platform::ToNarrowText(name).c_str(), platform::ToNarrowText(driver).c_str()))
         throw InstallerFailure(ODBC_ERROR_CREATE_DSN_FAILED, failed);
     for (const Attribute& entry : attributes)
     {
@@ -276,7 +275,8 @@ void UpdateDataSource(DsnScope scope, const wxString& name, const AttributeList&
     }
     for (const Attribute& entry : stored)
     {
-        if (!FindAttribute(edited, entry.key) && !WriteEntry(name, entry.key.utf8_str(), nullptr))
+        if (!FindAttribute(edited, entry.key) &&
+            !WriteEntry(name, platform::ToNarrowText(entry.key).c_str(), nullptr))
             throw InstallerFailure(ODBC_ERROR_REQUEST_FAILED, failed);
     }
     KeepPrivateWhenSecret(scope, edited);
@@ -321,8 +321,8 @@ void WriteFileDSN(const wxString& path, const wxString& driver, const AttributeL
     wxString text = L"[ODBC]\nDRIVER=" + driver + L"\n";
     for (const Attribute& entry : attributes)
         text += entry.key + L"=" + entry.value + L"\n";
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    if (!platform::ReplaceFile(path, utf8.data(), utf8.length(), S_IRUSR | S_IWUSR))
+    const std::string utf8 = platform::ToNarrowText(text);
+    if (!platform::ReplaceFile(path, utf8.data(), utf8.size(), S_IRUSR | S_IWUSR))
     {
         const int reason = errno;
         throw CInstallerError(ODBC_ERROR_REQUEST_FAILED,

@@ -1,5 +1,6 @@
 #include "odbcini.h"
 
+#include "platform/odbctext.h"
 #include "platform/text.h"
 
 #include <cstdlib>
@@ -13,7 +14,12 @@ namespace
 wxString EnvOr(const char* name, const wxString& fallback)
 {
     const char* value = std::getenv(name);
-    return value && *value ? DecodeIniText(value) : fallback;
+    return value && *value ? platform::FromNarrowText(value) : fallback;
+}
+
+wxString Decode(const std::string& bytes)
+{
+    return platform::FromNarrowText(bytes.data(), bytes.size());
 }
 
 std::string Trim(const std::string& text)
@@ -25,14 +31,6 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 } // namespace
-
-wxString DecodeIniText(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    return text.empty() ? wxString(bytes.data(), wxConvISO8859_1, bytes.size()) : text;
-}
 
 wxString UserOdbcIniPath()
 {
@@ -68,8 +66,7 @@ COdbcIni COdbcIni::Parse(const std::string& text)
         {
             const size_t close = line.find(']');
             ini.m_sections.push_back(
-                {DecodeIniText(line.substr(1, close == std::string::npos ? std::string::npos : close - 1)),
-                 {}});
+                {Decode(line.substr(1, close == std::string::npos ? std::string::npos : close - 1)), {}});
             current = &ini.m_sections.back();
             continue;
         }
@@ -77,8 +74,7 @@ COdbcIni COdbcIni::Parse(const std::string& text)
         const size_t equals = line.find('=');
         if (!current || equals == std::string::npos)
             continue;
-        Attribute entry{DecodeIniText(Trim(line.substr(0, equals))),
-                        DecodeIniText(Trim(line.substr(equals + 1)))};
+        Attribute entry{Decode(Trim(line.substr(0, equals))), Decode(Trim(line.substr(equals + 1)))};
         if (!entry.key.empty() && !FindAttribute(current->entries, entry.key))
             current->entries.push_back(std::move(entry));
     }

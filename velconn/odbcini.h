@@ -1,6 +1,7 @@
 #pragma once
 // A small reader for unixODBC's ini files (odbc.ini, odbcinst.ini, ".dsn" files): "[section]"
-// headers, "key = value" lines, whole-line '#' and ';' comments. It reads the file as it is on disk
+// headers, "key = value" lines, whole-line '#' and ';' comments; UTF-8, else Latin-1 (a file written
+// by hand in an 8-bit locale still reads). It reads the file as it is on disk
 // now; the installer's own reads are cached per process and may show what was there seconds ago.
 
 #include <wx/string.h>
@@ -17,10 +18,6 @@ struct Attribute
     bool operator==(const Attribute&) const = default;
 };
 using AttributeList = std::vector<Attribute>;
-
-// Text from an ini file or a narrow installer call: UTF-8, else Latin-1 (a file written by hand in
-// an 8-bit locale still reads).
-wxString DecodeIniText(const std::string& bytes);
 
 // The data-source files of unixODBC: $ODBCINI or ~/.odbc.ini, and odbc.ini in $ODBCSYSINI or /etc.
 wxString UserOdbcIniPath();

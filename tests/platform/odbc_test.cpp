@@ -45,3 +45,17 @@ TEST(Odbc, InvalidHandleIsAFailure)
     EXPECT_THROW(Check(SQL_INVALID_HANDLE, SQL_HANDLE_STMT, SQL_NULL_HANDLE, "SQLFetch"), OdbcError);
     EXPECT_TRUE(ReadDiagnostics(SQL_HANDLE_STMT, SQL_NULL_HANDLE).empty());
 }
+
+// A completion longer than 4,095 characters: PostgreSQL's driver gives none at all for it, so the
+// text that connected comes back whole rather than an empty or cut one.
+TEST(Odbc, PostgresLongConnectionTextComesBackWhole)
+{
+    QVX_REQUIRE_POSTGRES();
+    const wxString settings = L"ConnSettings={/* " + wxString(L'x', 5000) + L" */}";
+    OdbcEnvironment environment;
+    OdbcConnection connection(environment);
+    const wxString completed =
+        connection.Connect(wxString::FromUTF8(qvxtest::PostgresConnectionText()) + settings + L";");
+    EXPECT_TRUE(completed.Contains(settings)) << completed.length();
+    EXPECT_TRUE(completed.StartsWith(L"DSN=" + wxString(qvxtest::POSTGRES_DSN) + L";"));
+}

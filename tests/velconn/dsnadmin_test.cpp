@@ -86,34 +86,6 @@ wxString ReadOneValue(const wxString& connect)
     return row.GetFieldText(0);
 }
 
-// The same through the narrow connect: unixODBC's SQLDriverConnectW ignores FILEDSN.
-std::string ReadOneValueNarrow(const std::string& connect)
-{
-    platform::OdbcEnvironment environment;
-    SQLHDBC connection = SQL_NULL_HDBC;
-    SQLAllocHandle(SQL_HANDLE_DBC, environment.get(), &connection);
-    SQLCHAR completed[1024];
-    SQLSMALLINT length = 0;
-    std::string value = "(no connection)";
-    if (SQL_SUCCEEDED(SQLDriverConnectA(connection, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, completed,
-                                        sizeof(completed), &length, SQL_DRIVER_NOPROMPT)))
-    {
-        SQLHSTMT statement = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement);
-        char text[32] = {};
-        SQLLEN indicator = 0;
-        value = "(no row)";
-        if (SQL_SUCCEEDED(SQLExecDirectA(statement, (SQLCHAR*)"SELECT 40 + 2", SQL_NTS)) &&
-            SQL_SUCCEEDED(SQLFetch(statement)) &&
-            SQL_SUCCEEDED(SQLGetData(statement, 1, SQL_C_CHAR, text, sizeof(text), &indicator)))
-            value = text;
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-        SQLDisconnect(connection);
-    }
-    SQLFreeHandle(SQL_HANDLE_DBC, connection);
-    return value;
-}
-
 AttributeList SqliteAttributes()
 {
     return {{L"Database", SqliteDatabase()}, {L"Timeout", L"2000"}};
@@ -215,7 +187,7 @@ protected:
         for (const auto& [request, scope] :
              {std::pair{ODBC_ADD_DSN, DsnScope::User}, std::pair{ODBC_ADD_SYS_DSN, DsnScope::System}})
         {
-            const wxString name = L"Neu " + driver.Left(6) + L" " + ScopeName(scope);
+            const wxString name = L"Neu Ü " + driver.Left(6) + L" " + ScopeName(scope);
             SCOPED_TRACE(name.utf8_string());
             AnswerSetup(name, attributes);
             ASSERT_TRUE(ConfigDataSource(nullptr, request, driver, wxEmptyString)) << InstallerErrors()[0];
@@ -424,7 +396,7 @@ TEST_F(DataSourceAdministration, CreateFileDSNWritesAPrivateFileThatConnects)
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(IsListed(path, CVDSN::DSN_FILE));
-    EXPECT_EQ(ReadOneValueNarrow("FILEDSN=" + file.string()), "42");
+    EXPECT_EQ(ReadOneValue(L"FILEDSN=" + path), L"42");
 
     // Configured in the same editor: the file is written again with the change.
     AnswerEdit<CFileDSNDlg>(
