@@ -51,7 +51,8 @@ void CDSNSetupDlg::SetDescription(const wxString& description)
 
 wxString CDSNSetupDlg::GetDSNName() const
 {
-    return m_name->GetValue();
+    // The installer would keep blanks around a name in the section header, where nobody sees them.
+    return wxString(m_name->GetValue()).Strip(wxString::both);
 }
 
 AttributeList CDSNSetupDlg::GetAttributes()

@@ -7,6 +7,7 @@
 #include "velconn/filedsndlg.h"
 #include "velconn/velmodbc.h"
 
+#include "platform/filedialogs.h"
 #include "platform/odbc.h"
 #include "platform/recordset.h"
 
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
 #include <wx/timer.h>
 
 #undef SQLWritePrivateProfileString
@@ -576,4 +579,61 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
         });
     EXPECT_TRUE(ManageDataSources(nullptr));
     EXPECT_TRUE(closed);
+}
+
+namespace
+{
+class ChosenFile : public platform::FileDialogs
+{
+public:
+    explicit ChosenFile(wxString path) : m_path(std::move(path)) { platform::SetFileDialogs(this); }
+    ~ChosenFile() override { platform::SetFileDialogs(nullptr); }
+    bool ChooseFolder(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
+    bool ChooseFile(wxWindow*, const platform::FileRequest& request, wxString& path) override
+    {
+        requests.push_back(request);
+        path = m_path;
+        return true;
+    }
+    std::vector<platform::FileRequest> requests;
+
+private:
+    wxString m_path;
+};
+} // namespace
+
+TEST_F(DataSourceAdministration, EditorChoosesTheDatabaseFileAndMasksPasswords)
+{
+    qvxtest::AnswerModal<CDSNSetupDlg>(
+        [](CDSNSetupDlg& dialog)
+        {
+            CDSNAttributeEditor& editor = dialog.GetEditor();
+            auto* browse = dynamic_cast<wxButton*>(dialog.FindWindow(CDSNAttributeEditor::ID_BROWSE));
+            ASSERT_NE(browse, nullptr);
+            editor.SetPending(L"Timeout", L"");
+            EXPECT_FALSE(browse->IsEnabled());
+
+            ChosenFile dialogs(L"/daten/gewählt.sqlite");
+            editor.SetPending(L"database", L"/daten/alt.db");
+            EXPECT_TRUE(browse->IsEnabled());
+            qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_BROWSE);
+            ASSERT_EQ(dialogs.requests.size(), 1u);
+            EXPECT_EQ(dialogs.requests[0].folder, L"/daten");
+            EXPECT_EQ(editor.GetPendingValue(), L"/daten/gewählt.sqlite");
+            qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_SET);
+
+            editor.SetPending(L"PWD", L"geheim");
+            qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_SET);
+            EXPECT_EQ(editor.GetAttributes(),
+                      (AttributeList{{L"Database", L"/daten/gewählt.sqlite"}, {L"PWD", L"geheim"}}));
+            wxListCtrl* list = nullptr;
+            for (wxWindow* child : editor.GetChildren())
+                list = list ? list : dynamic_cast<wxListCtrl*>(child);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->GetItemText(0, 1), L"/daten/gewählt.sqlite");
+            EXPECT_FALSE(list->GetItemText(1, 1).Contains(L"geheim"));
+            EXPECT_FALSE(list->GetItemText(1, 1).empty());
+            qvxtest::PressButton(dialog, wxID_CANCEL);
+        });
+    EXPECT_FALSE(ConfigDataSource(nullptr, ODBC_ADD_DSN, SQLITE, wxEmptyString));
 }
