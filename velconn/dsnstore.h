@@ -58,7 +58,7 @@ bool ReadDataSource(DsnScope scope, const wxString& name, wxString& driver, Attr
 void AddDataSource(DsnScope scope, const wxString& name, const wxString& driver,
                    const AttributeList& attributes);
 // Writes the keys whose value changed or that are new and removes those missing from `edited`; the
-// rest of the section (its driver, hand-written comments) stays.
+// section's driver stays. (unixODBC writes the whole file again, without its comments.)
 void UpdateDataSource(DsnScope scope, const wxString& name, const AttributeList& stored,
                       const AttributeList& edited);
 // Refused for a source missing in that scope.
