@@ -5,6 +5,7 @@
 
 #include "odbctext.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform
@@ -104,6 +105,12 @@ OdbcConnection::~OdbcConnection() noexcept
     SQLFreeHandle(SQL_HANDLE_DBC, m_handle);
 }
 
+void OdbcConnection::SetAttribute(SQLINTEGER attribute, SQLULEN value)
+{
+    const SQLRETURN rc = SQLSetConnectAttrW(m_handle, attribute, reinterpret_cast<SQLPOINTER>(value), 0);
+    Check(rc, SQL_HANDLE_DBC, m_handle, "SQLSetConnectAttr");
+}
+
 wxString OdbcConnection::Connect(const wxString& connectionText)
 {
     // Narrow: the driver manager looks "DSN=" and "DRIVER=" up in the ini files' own bytes, and a
@@ -123,6 +130,37 @@ wxString OdbcConnection::Connect(const wxString& connectionText)
     if (length == 0 || outputLength < 0 || size_t(outputLength) > length)
         return connectionText;
     return FromNarrowText(reinterpret_cast<const char*>(output.data()), length);
+}
+
+std::optional<wxString> OdbcConnection::GetInfoText(SQLUSMALLINT infoType) const
+{
+    // The probe passes no buffer at all: the driver manager then has nothing to overrun.
+    SQLSMALLINT bytes = 0;
+    SQLRETURN rc = SQLGetInfoW(m_handle, infoType, nullptr, 0, &bytes);
+    if (rc == SQL_NO_DATA)
+        return wxString();
+    if (!SQL_SUCCEEDED(rc))
+        return std::nullopt;
+    constexpr size_t MAX_UNITS = 32766 / sizeof(SQLWCHAR);
+    size_t units = std::min(MAX_UNITS, size_t(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR) + 1);
+    for (;;)
+    {
+        // Room for a terminator beyond the capacity given, in case a driver writes one more unit.
+        std::vector<SQLWCHAR> value(units + 1, 0);
+        rc = SQLGetInfoW(m_handle, infoType, value.data(), SQLSMALLINT(units * sizeof(SQLWCHAR)), &bytes);
+        if (rc == SQL_NO_DATA)
+            return wxString();
+        if (!SQL_SUCCEEDED(rc))
+            return std::nullopt;
+        const size_t needed = size_t(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR);
+        // Some driver managers report the narrow length in the probe; read again when cut.
+        if (needed >= units && units < MAX_UNITS)
+        {
+            units = std::min(MAX_UNITS, std::max(needed + 1, units * 2));
+            continue;
+        }
+        return FromSqlText(value.data());
+    }
 }
 
 void OdbcConnection::Disconnect() noexcept

@@ -6,6 +6,7 @@
 #include <sqlext.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -74,9 +75,16 @@ public:
     OdbcConnection& operator=(const OdbcConnection&) = delete;
     SQLHDBC get() const { return m_handle; }
 
+    // A connection attribute such as SQL_ATTR_LOGIN_TIMEOUT or SQL_ATTR_ODBC_CURSORS; those that
+    // govern the connect must be set before Connect. Throws OdbcError.
+    void SetAttribute(SQLINTEGER attribute, SQLULEN value);
     // SQLDriverConnect without a prompt; returns the completed connection text, or the given text
     // where the driver could not complete it whole. Throws OdbcError.
     wxString Connect(const wxString& connectionText);
+    // A text answer of SQLGetInfoW read whole: the length is asked first, then a buffer of that
+    // size is filled (a fixed buffer may be overrun by the driver manager for ANSI drivers).
+    // SQL_NO_DATA gives an empty text; nothing when the driver cannot answer.
+    std::optional<wxString> GetInfoText(SQLUSMALLINT infoType) const;
     void Disconnect() noexcept;
     bool IsConnected() const { return m_connected; }
 

@@ -1,0 +1,154 @@
+#include "vdatabase.h"
+
+#include "qvx/shell/appservices.h"
+#include "qvx/shell/optionsmanager.h"
+#include "velconn/velmodbc.h"
+#include "velkit/core/vmakros.h"
+#include "velkit/core/vregistry.h"
+
+#include "platform/odbctext.h"
+
+CVDatabase::CVDatabase(const CVDSN& dsn) : m_DSN(dsn) {}
+
+CVDatabase::~CVDatabase()
+{
+    Close();
+}
+
+bool CVDatabase::OpenEx(const wxString& connectString, DWORD options)
+{
+    m_dwOptions = options;
+    // Already open: the registry never asks, and opening twice would drop the live connection.
+    if (IsOpen())
+        return true;
+    auto environment = std::make_unique<platform::OdbcEnvironment>();
+    auto connection = std::make_unique<platform::OdbcConnection>(*environment);
+    if (m_dwLoginTimeout >= 0)
+        connection->SetAttribute(SQL_ATTR_LOGIN_TIMEOUT, SQLULEN(m_dwLoginTimeout));
+    connection->SetAttribute(SQL_ATTR_ODBC_CURSORS,
+                             (options & useCursorLib) ? SQL_CUR_USE_IF_NEEDED : SQL_CUR_USE_DRIVER);
+    connection->Connect(connectString);
+    m_pEnvironment = std::move(environment);
+    m_pConnection = std::move(connection);
+    m_hdbc = m_pConnection->get();
+    ReadInfo();
+    return true;
+}
+
+void CVDatabase::ReadInfo()
+{
+    if (auto name = m_pConnection->GetInfoText(SQL_DBMS_NAME))
+    {
+        m_strDBMS = *name;
+        if (auto version = m_pConnection->GetInfoText(SQL_DBMS_VER))
+            m_strDBMSVersion = *version;
+    }
+    if (auto version = m_pConnection->GetInfoText(SQL_ODBC_VER))
+        m_strODBCVersion = *version;
+    if (auto quote = m_pConnection->GetInfoText(SQL_IDENTIFIER_QUOTE_CHAR))
+        m_strQuoteChar = *quote;
+    if (auto keywords = m_pConnection->GetInfoText(SQL_KEYWORDS))
+    {
+        keywords->Replace(L",", L" ");
+        m_strKeywords = platform::AsciiLower(*keywords);
+    }
+}
+
+void CVDatabase::Close()
+{
+    m_hdbc = SQL_NULL_HDBC;
+    m_pConnection.reset();
+    m_pEnvironment.reset();
+}
+
+void CVDatabase::ThrowDBException(SQLRETURN rc)
+{
+    if (m_hstmt)
+        throw platform::OdbcError(rc, platform::ReadDiagnostics(SQL_HANDLE_STMT, m_hstmt), L"ODBC-Fehler");
+    throw platform::OdbcError(rc, platform::ReadDiagnostics(SQL_HANDLE_DBC, m_hdbc), L"ODBC-Fehler");
+}
+
+bool CVDatabase::ExecuteDirect(const wxString& sql, int& affectedRows)
+{
+    affectedRows = -1;
+    m_nLastResult = SQL_SUCCESS;
+    if (!m_hdbc || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &m_hstmt)))
+    {
+        m_hstmt = SQL_NULL_HSTMT;
+        return false;
+    }
+    std::vector<SQLWCHAR> text = platform::ToSqlText(sql);
+    SQLRETURN rc = SQLExecDirectW(m_hstmt, sql.empty() ? nullptr : text.data(), SQL_NTS);
+    bool ok = true;
+    if (rc == SQL_NO_DATA)
+    {
+        // ODBC 3 answers an UPDATE or DELETE that touched no rows with SQL_NO_DATA: it ran.
+        m_Report.SetOk();
+        affectedRows = 0;
+    }
+    else if (!CheckStmt(rc))
+        ok = false;
+    else
+    {
+        SQLLEN rows = -1;
+        if (CheckStmt(SQLRowCount(m_hstmt, &rows)))
+            affectedRows = int(rows);
+    }
+    const SQLRETURN freed = SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+    if (ok)
+        CheckStmt(freed);
+    m_hstmt = SQL_NULL_HSTMT;
+    return ok;
+}
+
+bool CVDatabase::CheckStmt(SQLRETURN rc)
+{
+    m_Report.SetOk();
+    if (m_nLastResult != SQL_SUCCESS && m_nLastResult != SQL_SUCCESS_WITH_INFO)
+        return false;
+    m_nLastResult = rc;
+    if (rc == SQL_SUCCESS)
+        return true;
+    if (rc == SQL_NO_DATA)
+        return false;
+    if (rc != SQL_ERROR && rc != SQL_SUCCESS_WITH_INFO)
+        return true;
+    for (const platform::OdbcDiagnostic& record : platform::ReadDiagnostics(SQL_HANDLE_STMT, m_hstmt))
+    {
+        const CString text = wxString::Format(L"SQL-State %s: %s (Database)", record.state, record.message);
+        if (rc == SQL_SUCCESS_WITH_INFO)
+            m_Report.SetInfo(text);
+        else
+        {
+            m_Report.SetError(text);
+            KT::MAKROS::SetMakroText(L".ErrorText", text);
+            KT::MAKROS::SetMakroText(L".ErrorCode", wxString::Format(L"%d", int(record.nativeError)));
+        }
+    }
+    return rc == SQL_SUCCESS_WITH_INFO;
+}
+
+CString CVDatabase::QuoteIdentifier(const wxString& name) const
+{
+    if (m_strQuoteChar.empty())
+        return name;
+    const bool holdsQuote = name.find(m_strQuoteChar) != wxString::npos;
+    if (!AppServices::GetOptions().SQL.Quotes && !holdsQuote && name.find_first_of(L"- ") == wxString::npos)
+        return name;
+    wxString inner = name;
+    // A quote inside the name is doubled, else it would end the identifier early.
+    if (holdsQuote && !m_strQuoteChar.Strip(wxString::both).empty())
+        inner.Replace(m_strQuoteChar, m_strQuoteChar + m_strQuoteChar);
+    return m_strQuoteChar + inner + m_strQuoteChar;
+}
+
+void CVDatabase::WriteInfo(CVRegistry& info) const
+{
+    CString driver;
+    if (!VELM::ODBC::GetDriverByDataSource(m_DSN, driver) || driver.empty())
+        driver = L"N/A";
+    info.SetValue(L"DBMS", m_strDBMS);
+    info.SetValue(L"DBMS Version", m_strDBMSVersion);
+    info.SetValue(L"ODBC Treiber", driver);
+    info.SetValue(L"ODBC Version", m_strODBCVersion);
+}
