@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/valgen.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int DESCRIPTION_LINES = 3;
@@ -133,10 +135,22 @@ void COptionsBasePage::OnAlphabetic()
     CVMFCPropertyGridCtrl* grid = GetGrid();
     if (!grid)
         return;
-    // Categories hidden and the items sorted; back again, the groups in their own order.
-    grid->EnableCategories(!m_bAlphabetic);
-    if (m_bAlphabetic)
-        grid->Sort();
+    // Built anew from the live fields: the grid's own non-category mode loses items of the groups.
+    grid->Clear();
+    if (!m_bAlphabetic)
+    {
+        FillProperties();
+        return;
+    }
+    std::vector<const OptionItem*> items;
+    for (const OptionGroup& group : m_groups)
+        for (const OptionItem& item : group.items)
+            items.push_back(&item);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const OptionItem* a, const OptionItem* b)
+                     { return wxString(a->label).CmpNoCase(b->label) < 0; });
+    for (const OptionItem* item : items)
+        grid->Append(MakeOptionProperty(*item, grid->GetListDelimiter()));
 }
 
 bool COptionsBasePage::DoDataExchange(bool save)

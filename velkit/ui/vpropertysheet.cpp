@@ -6,6 +6,7 @@
 
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 
 CVPropertySheet::CVPropertySheet(const wxString& caption, wxWindow* parent, int selectPage)
     : m_pParent(parent), m_strCaption(caption), m_nLastActive(selectPage)
@@ -69,13 +70,15 @@ void CVPropertySheet::CreateSheet()
         GetBookCtrl()->SetImages(wxWithImages::Images(m_images.begin(), m_images.end()));
     for (size_t i = 0; i < m_pages.size(); ++i)
         AddPageWindow(i);
-    GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED,
-                        [this](wxBookCtrlEvent& event)
-                        {
-                            if (event.GetEventObject() == GetBookCtrl())
-                                OnPageShown(event.GetSelection());
-                            event.Skip();
-                        });
+    // Each kind of book sends its own event type.
+    for (const auto type : {wxEVT_NOTEBOOK_PAGE_CHANGED, wxEVT_LISTBOOK_PAGE_CHANGED})
+        GetBookCtrl()->Bind(type,
+                            [this](wxBookCtrlEvent& event)
+                            {
+                                if (event.GetEventObject() == GetBookCtrl())
+                                    OnPageShown(event.GetSelection());
+                                event.Skip();
+                            });
     CreateButtons(wxOK | wxCANCEL);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
