@@ -94,6 +94,8 @@ void COptionsBasePage::FillProperties()
         for (const OptionItem& item : group.items)
             grid->AppendIn(category, MakeOptionProperty(item, grid->GetListDelimiter()));
     }
+    // The labels whole, however long the page's longest is.
+    grid->SetSplitterLeft(true);
 }
 
 const OptionItem* COptionsBasePage::FindItem(int id) const
@@ -151,6 +153,7 @@ void COptionsBasePage::OnAlphabetic()
                      { return wxString(a->label).CmpNoCase(b->label) < 0; });
     for (const OptionItem* item : items)
         grid->Append(MakeOptionProperty(*item, grid->GetListDelimiter()));
+    grid->SetSplitterLeft(true);
 }
 
 bool COptionsBasePage::DoDataExchange(bool save)

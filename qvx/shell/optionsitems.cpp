@@ -36,8 +36,8 @@ public:
             variant = text;
             return true;
         }
-        if (!m_value.IsNull() && m_value.GetType() == wxPG_VARIANT_TYPE_LONG && m_value.GetLong() == number)
-            return false;
+        // Taken even when equal to the value: after a refusal, typing the old value again must
+        // clear the refusal instead of being ignored as no change.
         variant = wxVariant(wxLongLong(number));
         return true;
     }
@@ -110,6 +110,13 @@ class FolderProperty : public wxDirProperty
 {
 public:
     using wxDirProperty::wxDirProperty;
+
+    // As the spin item: the old folder typed again after a refusal clears it.
+    bool StringToValue(wxVariant& variant, const wxString& text, int) const override
+    {
+        variant = text;
+        return true;
+    }
 
     bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
     {

@@ -12,7 +12,13 @@ CVMFCPropertyGridCtrl::CVMFCPropertyGridCtrl(wxWindow* parent, wxWindowID id, co
     : wxPropertyGrid(parent, id, pos, size, style)
 {
     SetSplitterPosition(NAME_COLUMN_WIDTH);
-    SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGEBOX);
+    SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE);
+}
+
+CVMFCPropertyGridCtrl::~CVMFCPropertyGridCtrl()
+{
+    EditorsValueWasNotModified();
+    ClearSelection(false);
 }
 
 void CVMFCPropertyGridCtrl::DoShowPropertyError(wxPGProperty*, const wxString& message)

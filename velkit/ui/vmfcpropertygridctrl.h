@@ -10,6 +10,9 @@ class CVMFCPropertyGridCtrl : public wxPropertyGrid
 public:
     CVMFCPropertyGridCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                           const wxSize& size = wxDefaultSize, long style = wxPG_DEFAULT_STYLE);
+    // An edit still open is dropped, not committed: wx would send its change to handlers whose
+    // owners may be gone already.
+    ~CVMFCPropertyGridCtrl() override;
 
     // The separator of the option lists given to list items.
     wxChar GetListDelimiter() const { return m_chListDelimiter; }

@@ -49,6 +49,9 @@ protected:
         ASSERT_TRUE(KT::MAKROS::DeclareMakro(L".ConfigDir", Text(m_folder)));
         for (const wchar_t* macro : FOLDER_MACROS)
             ASSERT_TRUE(KT::MAKROS::DeclareMakro(macro, Text(m_folder)));
+        for (CString* folder :
+             {&m_options.General.WorkingDir, &m_options.General.MediaDir, &m_options.General.PluginDir})
+            *folder = Text(m_folder);
         m_options.SaveAll();
         m_options.LoadAll();
         platform::SetMainWindow(&m_mainWindow);
