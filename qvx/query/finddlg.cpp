@@ -6,6 +6,7 @@
 
 #include "platform/windowids.h"
 
+#include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
