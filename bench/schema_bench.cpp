@@ -273,8 +273,13 @@ int main()
         std::printf("pane 5,000 / 1,000: first load %.2f  no change %.2f  all dropped %.2f\n",
                     paneLarge.first / paneSmall.first, paneLarge.unchanged / paneSmall.unchanged,
                     paneLarge.dropped / paneSmall.dropped);
-        std::printf("no change with / without the pane: 1,000 %.2f  5,000 %.2f\n",
-                    paneSmall.unchanged / small.unchanged, paneLarge.unchanged / large.unchanged);
+        // Each also against its own run's floor, which takes out a machine that got slower between
+        // the runs.
+        std::printf(
+            "no change with / without the pane: 1,000 %.2f  5,000 %.2f  (each over its floor: %.2f  %.2f)\n",
+            paneSmall.unchanged / small.unchanged, paneLarge.unchanged / large.unchanged,
+            (paneSmall.unchanged / paneSmall.floor) / (small.unchanged / small.floor),
+            (paneLarge.unchanged / paneLarge.floor) / (large.unchanged / large.floor));
         frame->Destroy();
         wxEntryCleanup();
     }
