@@ -11,6 +11,7 @@
 
 #include "velconn/odbcfunctions.h"
 #include "velconn/velmodbc.h"
+#include "velkit/core/vcommands.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
 #include "velkit/ui/vtoolbar.h"
@@ -49,6 +50,10 @@ CSchemaBrowserBar::CSchemaBrowserBar(wxWindow* parent, wxWindowID id) : CVDockab
     m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, &CSchemaBrowserBar::OnSelChanged, this);
     m_pTree->Bind(wxEVT_LEFT_UP, &CSchemaBrowserBar::OnClick, this);
     m_pTree->Bind(wxEVT_LEFT_DCLICK, &CSchemaBrowserBar::OnDblClick, this);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Register(this); }, platform::WindowId(int(ID_EDIT_FIND)));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Find(); }, platform::WindowId(int(ID_EDIT_REPEAT)));
     Bind(wxEVT_PAINT, &CSchemaBrowserBar::OnPaint, this);
     Bind(wxEVT_SET_FOCUS, &CSchemaBrowserBar::OnSetFocus, this);
 }
@@ -82,6 +87,33 @@ void CSchemaBrowserBar::CreateToolbar()
             platform::WindowId(command));
 }
 
+bool CSchemaBrowserBar::IsCommandAvailable(int commandId, int& state) const
+{
+    if (commandId != int(ID_EDIT_FIND) && commandId != int(ID_EDIT_REPEAT))
+        return false;
+    state = 1;
+    return true;
+}
+
+bool CSchemaBrowserBar::FindNext()
+{
+    CSearchParams& params = GetSearchParams();
+    params.m_nTotal = int(m_pTree->GetCount());
+    params.m_nCount = 0;
+    const wxTreeItemId selected = SelectedItem();
+    if (!selected.IsOk())
+        return false;
+    for (wxTreeItemId item = m_pTree->_GetNextItem(selected, false); item.IsOk() && !params.m_bCancel;
+         item = m_pTree->_GetNextItem(item, false))
+        if (params.Match(m_pTree->GetItemText(item).wc_str()))
+        {
+            m_pTree->SelectItem(item);
+            m_pTree->EnsureVisible(item);
+            return true;
+        }
+    return false;
+}
+
 void CSchemaBrowserBar::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
@@ -104,7 +136,7 @@ void CSchemaBrowserBar::OnInitialUpdate()
 void CSchemaBrowserBar::OnUpdate(wxView*, std::intptr_t hint, wxObject*)
 {
     if (hint == 0)
-        SelectionStep(m_pTree->GetSelection());
+        SelectionStep(SelectedItem());
 }
 
 void CSchemaBrowserBar::SetFolderTexts()
@@ -173,6 +205,13 @@ int CSchemaBrowserBar::GetItemKind(const wxTreeItemId& item) const
     return item.IsOk() ? int(std::intptr_t(m_pTree->GetItemValue(item))) : SBI_NONE;
 }
 
+wxTreeItemId CSchemaBrowserBar::SelectedItem() const
+{
+    // The tree keeps its current item after the selection was cleared.
+    const wxTreeItemId item = m_pTree->GetSelection();
+    return item.IsOk() && m_pTree->IsSelected(item) ? item : wxTreeItemId();
+}
+
 wxTreeItemId CSchemaBrowserBar::GetDSNFolder(const CVDSN& dsn) const
 {
     if (dsn.IsUserDSN())
@@ -204,7 +243,7 @@ wxTreeItemId CSchemaBrowserBar::FindAncestorOfKind(const wxTreeItemId& item, int
 int CSchemaBrowserBar::GetDSNIndex(wxTreeItemId item) const
 {
     if (!item.IsOk())
-        item = m_pTree->GetSelection();
+        item = SelectedItem();
     if (!item.IsOk())
         return -1;
     if (GetItemKind(item) != SBI_DSN)
@@ -513,7 +552,7 @@ void CSchemaBrowserBar::SelectionStep(const wxTreeItemId& item)
 void CSchemaBrowserBar::OnClick(wxMouseEvent& event)
 {
     event.Skip();
-    ActivateItemDSN(m_pTree->GetSelection());
+    ActivateItemDSN(SelectedItem());
 }
 
 void CSchemaBrowserBar::OnDblClick(wxMouseEvent& event)
@@ -521,7 +560,7 @@ void CSchemaBrowserBar::OnDblClick(wxMouseEvent& event)
     // The tree's own expand or collapse follows. Connecting a data source that is not connected
     // comes with the pane's connect command.
     event.Skip();
-    const CVDSN dsn = GetItemDSN(m_pTree->GetSelection());
+    const CVDSN dsn = GetItemDSN(SelectedItem());
     if (CQorvexApp* app = CQorvexApp::Get(); app && dsn.IsValid())
         app->SetActiveDSN(dsn);
 }

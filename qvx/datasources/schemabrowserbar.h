@@ -11,6 +11,7 @@
 // map (row → item) so that a removal deletes exactly the item that shows the removed row; both
 // lose a deleted item through the tree's delete notification.
 
+#include "query/searchspace.h"
 #include "shell/dsnmanager.h"
 
 #include "velkit/core/vlanguage.h"
@@ -27,7 +28,10 @@ class CVODBCObject;
 class CVToolbar;
 class CVTreeCtrl;
 
-class CSchemaBrowserBar : public CVDockablePane, public CDSNObserver, public CVLanguageListener
+class CSchemaBrowserBar : public CVDockablePane,
+                          public CSearchSpace,
+                          public CDSNObserver,
+                          public CVLanguageListener
 {
 public:
     enum ItemKind : int
@@ -71,6 +75,11 @@ public:
     void Fill() override;
     void Clear() override;
     int OnSetLanguage(const wxString& code) override;
+    // Find (57636) and find next (57640) while the pane is active.
+    bool IsCommandAvailable(int commandId, int& state) const override;
+    // From the item after the selected one, over all items in pre-order, expanded or not; the
+    // first match is selected and shown. Nothing is found without a selected item.
+    bool FindNext() override;
 
     void OnDSNConnected(CVDSN* pDSN) override;
     void OnDSNDisconnected(CVDSN* pDSN) override;
@@ -133,6 +142,8 @@ private:
     void OnDeleteItem(wxTreeEvent& event);
     void CreateToolbar();
     void SetFolderTexts();
+    // The selected item, or unset.
+    wxTreeItemId SelectedItem() const;
 
     // Loads the list the opened folder shows; 1 vetoes the expansion.
     int LoadItemChildren(const wxTreeItemId& item);

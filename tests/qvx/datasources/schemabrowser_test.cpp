@@ -445,4 +445,29 @@ TEST_F(SchemaBrowser, SelectionSetsTheMacrosTellsTheObserversAndActivates)
     m_pane->OnDblClick(click);
     EXPECT_EQ(Makro(L"$(.ActiveDSN)"), Dsn().GetAsString());
 }
+// Find: from after the selected item over all items, opened or not; never the placeholder.
+TEST_F(SchemaBrowser, FindNextWalksEveryItemAfterTheSelection)
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    Database()->RefreshSchema();
+    CSearchParams& params = m_pane->GetSearchParams();
+    params.m_strText = L"sb_par";
+    m_tree->UnselectAll();
+    EXPECT_FALSE(m_pane->FindNext());
+
+    m_tree->SelectItem(DsnItem());
+    EXPECT_TRUE(m_pane->FindNext());
+    EXPECT_EQ(m_tree->GetSelection(), TableItem(L"sb_parent"));
+    EXPECT_EQ(params.m_nTotal, int(m_tree->GetCount()));
+    // The table's closed folders are walked too.
+    params.m_strText = L"Fremdschl";
+    EXPECT_TRUE(m_pane->FindNext());
+    EXPECT_EQ(m_tree->GetSelection(), Folder(L"sb_parent", L"Fremdschlüssel"));
+
+    m_tree->SelectItem(DsnItem());
+    params.m_strText = L"###DUMMY###";
+    EXPECT_FALSE(m_pane->FindNext());
+    EXPECT_EQ(m_tree->GetSelection(), DsnItem());
+}
 } // namespace
