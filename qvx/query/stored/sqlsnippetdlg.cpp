@@ -30,11 +30,12 @@ CSqlSnippetDlg::CSqlSnippetDlg(wxWindow* parent)
 void CSqlSnippetDlg::CreateControls()
 {
     m_pList = new wxListBox(this, platform::WindowId(IDC_LIST), wxDefaultPosition, wxSize(240, 260));
-    const auto addButton = [this](int id, const wchar_t* label, void (CSqlSnippetDlg::*handler)())
+    const auto addButton =
+        [this](wxWindow* box, int id, const wchar_t* label, void (CSqlSnippetDlg::*handler)())
     {
         Bind(
             wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, platform::WindowId(id));
-        return new wxButton(this, platform::WindowId(id), label);
+        return new wxButton(box, platform::WindowId(id), label);
     };
 
     auto* editBox = new wxStaticBoxSizer(wxVERTICAL, this, L" Anlegen, Verändern, Löschen ");
@@ -44,8 +45,10 @@ void CSqlSnippetDlg::CreateControls()
     editText->Wrap(300);
     editBox->Add(editText, 0, wxALL, 5);
     auto* editButtons = new wxBoxSizer(wxHORIZONTAL);
-    editButtons->Add(addButton(IDC_OPEN_CONFIG, L"qvx.config", &CSqlSnippetDlg::OnOpenConfig), 0, wxRIGHT, 5);
-    editButtons->Add(addButton(IDC_RELOAD, L"Neu laden", &CSqlSnippetDlg::OnReload));
+    editButtons->Add(
+        addButton(editBox->GetStaticBox(), IDC_OPEN_CONFIG, L"qvx.config", &CSqlSnippetDlg::OnOpenConfig), 0,
+        wxRIGHT, 5);
+    editButtons->Add(addButton(editBox->GetStaticBox(), IDC_RELOAD, L"Neu laden", &CSqlSnippetDlg::OnReload));
     editBox->Add(editButtons, 0, wxALL, 5);
 
     auto* importBox = new wxStaticBoxSizer(wxVERTICAL, this, L" SQL-Snippets importieren ");
@@ -55,7 +58,9 @@ void CSqlSnippetDlg::CreateControls()
                          L"qvx.config-Datei erweitert werden.");
     importText->Wrap(300);
     importBox->Add(importText, 0, wxALL, 5);
-    importBox->Add(addButton(IDC_IMPORT, L"Importieren...", &CSqlSnippetDlg::OnImport), 0, wxALL, 5);
+    importBox->Add(
+        addButton(importBox->GetStaticBox(), IDC_IMPORT, L"Importieren...", &CSqlSnippetDlg::OnImport), 0,
+        wxALL, 5);
 
     auto* side = new wxBoxSizer(wxVERTICAL);
     side->Add(editBox, 0, wxEXPAND | wxBOTTOM, 7);
