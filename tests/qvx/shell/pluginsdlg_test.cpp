@@ -172,6 +172,11 @@ TEST_F(PluginManager, ListButtonsAndAFailedEntryRemoved)
             enabled.push_back(Enabled(dialog));
             Select(dialog, NO_EXPORT);
             enabled.push_back(Enabled(dialog));
+            for (int i = 0; i < 5; ++i)
+            {
+                wxMilliSleep(50);
+                wxYield();
+            }
             if (const char* folder = std::getenv("QVX_SCREENSHOTS"))
                 wxExecute(wxString::Format(L"import -window root %s/plugins-dlg.png", folder), wxEXEC_SYNC);
             qvxtest::PressButton(dialog, platform::WindowId(CPluginsDlg::IDC_REMOVE));
