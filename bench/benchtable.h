@@ -53,11 +53,11 @@ inline bool TableIsThere(platform::OdbcEnvironment& environment)
 inline void BuildTable(platform::OdbcEnvironment& environment)
 {
     std::printf("building %d rows into %s ...\n", ROWS, DATABASE);
-    const std::string building = std::string(DATABASE) + ".building";
+    const std::filesystem::path building = std::filesystem::path(DATABASE).concat(".building");
     std::filesystem::remove(building);
     {
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(building));
+        connection.Connect(ConnectionText(building.string()));
         Execute(connection,
                 L"CREATE TABLE bench (id INTEGER, grp INTEGER, price REAL, ratio REAL, code TEXT, "
                 L"label TEXT, note TEXT, maybe INTEGER)");

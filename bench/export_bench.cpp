@@ -30,6 +30,12 @@ namespace
 using namespace benchtable;
 constexpr const char* FOLDER = "/tmp/qvx-export-bench";
 
+// A file in the benchmark's folder (a path, not string concatenation: GCC 12 warns falsely there).
+std::string InFolder(const char* name)
+{
+    return (std::filesystem::path(FOLDER) / name).string();
+}
+
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -168,7 +174,7 @@ double Isql(int rows, const std::string& file, double& peak)
     const char* program = "/usr/bin/isql";
     if (access(program, X_OK) != 0)
         return -1;
-    const std::string input = std::string(FOLDER) + "/isql.sql";
+    const std::string input = InFolder("isql.sql");
     std::ofstream(input) << Query(rows).utf8_string() << "\n";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -198,7 +204,7 @@ double Isql(int rows, const std::string& file, double& peak)
 void PrivateDataSource()
 {
     std::filesystem::create_directories(FOLDER);
-    const std::string ini = std::string(FOLDER) + "/odbc.ini";
+    const std::string ini = InFolder("odbc.ini");
     std::ofstream(ini) << "[QvxExportBench]\nDriver=" QVX_SQLITE_ODBC_DRIVER "\nDatabase=" << DATABASE
                        << "\nStepAPI=1\n";
     setenv("ODBCINI", ini.c_str(), 1);
@@ -218,9 +224,9 @@ int main()
         std::printf("export benchmark: %d columns, SQLite ODBC (StepAPI=1), files in %s\n", COLUMNS, FOLDER);
         for (const int rows : {ROWS / 10, ROWS})
         {
-            const std::string pluginFile = std::string(FOLDER) + "/plugin.csv";
-            const std::string boundFile = std::string(FOLDER) + "/bound.csv";
-            const std::string isqlFile = std::string(FOLDER) + "/isql.txt";
+            const std::string pluginFile = InFolder("plugin.csv");
+            const std::string boundFile = InFolder("bound.csv");
+            const std::string isqlFile = InFolder("isql.txt");
             double resident = 0, isqlPeak = 0;
             const double plugin = ThroughPlugin(connection, rows, pluginFile, resident);
             const double bound = BoundLoop(connection, rows, boundFile);
