@@ -8,6 +8,7 @@
 // script) joins once the SQL window can run scripts.
 
 #include "benchtable.h"
+#include "platform/odbctext.h"
 #include "veldump/textexportfile.h"
 #include "velkit/core/vpluginkernel.h"
 #include "velkit/core/vrecordsetreader.h"
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -27,7 +29,7 @@ extern char** environ;
 
 namespace
 {
-using namespace benchtable;
+using namespace bench;
 constexpr const char* FOLDER = "/tmp/qvx-export-bench";
 
 // A file in the benchmark's folder (a path, not string concatenation: GCC 12 warns falsely there).
@@ -39,13 +41,6 @@ std::string InFolder(const char* name)
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double ResidentMegabytes()
-{
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 std::string FileBytes(const std::string& path)
@@ -217,10 +212,8 @@ int main()
     {
         PrivateDataSource();
         platform::OdbcEnvironment environment;
-        if (!TableIsThere(environment))
-            BuildTable(environment);
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(DATABASE));
+        ConnectToTable(environment, connection);
         std::printf("export benchmark: %d columns, SQLite ODBC (StepAPI=1), files in %s\n", COLUMNS, FOLDER);
         for (const int rows : {ROWS / 10, ROWS})
         {

@@ -3,31 +3,23 @@
 // fetches every cell as wide text with SQLGetData, and through bound column arrays (the fastest the
 // driver allows) — and prints rows per second, the ratios and the reader's resident memory.
 //
-// The table is built once into a file under /tmp and reused; remove the file to build it anew.
+// The table (benchtable.h) is built once into a file under /tmp and reused.
 
 #include "benchtable.h"
-#include "velkit/core/vrecordsetreader.h"
 
-#include <unistd.h>
+#include "platform/odbctext.h"
+#include "velkit/core/vrecordsetreader.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
+
+using namespace bench;
 
 namespace
 {
-using namespace benchtable;
 constexpr int REPEATS = 3;
-
-double ResidentMegabytes()
-{
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 class CountingObserver : public CVRecordsetObserver
 {
@@ -171,10 +163,8 @@ int main()
     try
     {
         platform::OdbcEnvironment environment;
-        if (!TableIsThere(environment))
-            BuildTable(environment);
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(DATABASE));
+        ConnectToTable(environment, connection);
 
         std::printf("reader benchmark: %d rows x %d columns, SQLite ODBC, %s, best of %d\n", ROWS, COLUMNS,
                     DATABASE, REPEATS);
