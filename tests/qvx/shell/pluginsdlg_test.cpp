@@ -256,15 +256,22 @@ TEST_F(PluginManager, AddingLoadsTheChosenLibraryUnderTheFoldersMacro)
     WriteConfig("<plugins/>");
     CVPluginKernel kernel;
     qvxtest::ChosenFile chooser(wxString(QVX_TEST_PLUGIN_DIR) + L"/veldump.so");
+    PluginsChanged changed;
     std::vector<std::vector<wxString>> rows;
+    int notifiedBefore = 0;
     qvxtest::AnswerModal<CPluginsDlg>(
         [&](CPluginsDlg& dialog)
         {
             qvxtest::PressButton(dialog, platform::WindowId(CPluginsDlg::IDC_ADD));
             rows = Rows(dialog);
+            // Activating what is active already still refills the list and tells the observers.
+            Select(dialog, VELDUMP);
+            notifiedBefore = changed.count;
+            qvxtest::PressButton(dialog, platform::WindowId(CPluginsDlg::IDC_ACTIVATE));
             qvxtest::PressButton(dialog, wxID_OK);
         });
     CPluginsDlg(kernel).DoModal();
+    EXPECT_EQ(changed.count, notifiedBefore + 1);
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].title, L"Wählen Sie ein Plugin aus.");
     EXPECT_EQ(chooser.requests[0].folder, QVX_TEST_PLUGIN_DIR);
