@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace
 {
@@ -17,17 +18,31 @@ wxString SystemText(int error)
     return wxSysErrorMsgStr(unsigned(error));
 }
 
-bool NeedsQuotes(std::wstring_view value, std::wstring_view triggers)
+// The most bytes one wchar_t can take in the file: a doubled quote or CR LF take two, a character
+// beyond the basic plane four.
+constexpr size_t MAX_BYTES_PER_CHARACTER = 4;
+
+// One bit per ASCII character of the triggers; other triggers are looked up in the text.
+struct TriggerSet
 {
-    if (!value.empty() && value.front() == L'"')
-        return true;
-    for (const wchar_t character : value)
+    explicit TriggerSet(std::wstring_view triggers) : text(triggers)
     {
-        if (character == L'\r' || triggers.find(character) != std::wstring_view::npos)
-            return true;
+        for (const wchar_t character : triggers)
+        {
+            if (const auto code = std::uint32_t(character); code < 128)
+                ascii[code / 64] |= std::uint64_t(1) << (code % 64);
+        }
     }
-    return false;
-}
+    bool Contains(wchar_t character) const
+    {
+        if (const auto code = std::uint32_t(character); code < 128)
+            return (ascii[code / 64] >> (code % 64)) & 1;
+        return text.find(character) != std::wstring_view::npos;
+    }
+
+    std::uint64_t ascii[2] = {0, 0};
+    std::wstring_view text;
+};
 } // namespace
 
 CTextExportFile::CTextExportFile()
@@ -71,19 +86,36 @@ bool CTextExportFile::Close(wxString& reason)
 
 void CTextExportFile::AppendText(std::wstring_view text)
 {
-    Encode(text, false);
+    char* end = Reserve(text.size());
+    end = Encode(text, false, end);
+    m_line.resize(size_t(end - m_line.data()));
 }
 
+// The value is scanned for a reason to enclose it, then encoded once straight into the line.
 void CTextExportFile::AppendValue(std::wstring_view value, std::wstring_view triggers)
 {
-    if (!NeedsQuotes(value, triggers))
+    const size_t start = m_line.size();
+    char* end = Reserve(value.size() + 2);
+    const TriggerSet set(triggers);
+    bool enclose = !value.empty() && value.front() == L'"';
+    for (size_t i = 0; i < value.size() && !enclose; ++i)
+        enclose = value[i] == L'\r' || set.Contains(value[i]);
+    if (enclose)
     {
-        Encode(value, false);
-        return;
+        *end++ = '"';
+        end = Encode(value, true, end);
+        *end++ = '"';
     }
-    m_line += '"';
-    Encode(value, true);
-    m_line += '"';
+    else
+        end = Encode(value, false, end);
+    m_line.resize(start + size_t(end - (m_line.data() + start)));
+}
+
+char* CTextExportFile::Reserve(size_t characters)
+{
+    const size_t size = m_line.size();
+    m_line.resize(size + characters * MAX_BYTES_PER_CHARACTER);
+    return m_line.data() + size;
 }
 
 bool CTextExportFile::WriteLine(std::wstring_view lineEnd, wxString& reason)
@@ -98,9 +130,9 @@ bool CTextExportFile::WriteLine(std::wstring_view lineEnd, wxString& reason)
     return complete;
 }
 
-// UTF-8 straight from wchar_t, line feeds written as CR LF; a code point that is no character
-// (a lone surrogate, beyond U+10FFFF) becomes U+FFFD.
-void CTextExportFile::Encode(std::wstring_view text, bool doubleQuotes)
+// UTF-8 straight from wchar_t into the reserved room, line feeds written as CR LF; a code point
+// that is no character (a lone surrogate, beyond U+10FFFF) becomes U+FFFD. Answers the new end.
+char* CTextExportFile::Encode(std::wstring_view text, bool doubleQuotes, char* out)
 {
     for (const wchar_t character : text)
     {
@@ -108,29 +140,30 @@ void CTextExportFile::Encode(std::wstring_view text, bool doubleQuotes)
         if (code < 0x80)
         {
             if (code == U'\n')
-                m_line += '\r';
+                *out++ = '\r';
             else if (code == U'"' && doubleQuotes)
-                m_line += '"';
-            m_line += char(code);
+                *out++ = '"';
+            *out++ = char(code);
             continue;
         }
         if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
             code = 0xFFFD;
         if (code < 0x800)
         {
-            m_line += char(0xC0 | (code >> 6));
+            *out++ = char(0xC0 | (code >> 6));
         }
         else if (code < 0x10000)
         {
-            m_line += char(0xE0 | (code >> 12));
-            m_line += char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0xE0 | (code >> 12));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
         }
         else
         {
-            m_line += char(0xF0 | (code >> 18));
-            m_line += char(0x80 | ((code >> 12) & 0x3F));
-            m_line += char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
         }
-        m_line += char(0x80 | (code & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
     }
+    return out;
 }

@@ -50,7 +50,10 @@ public:
     const std::string& GetLine() const { return m_line; }
 
 private:
-    void Encode(std::wstring_view text, bool doubleQuotes);
+    // Grows the line by room for the characters at their widest; answers where writing goes on.
+    // The caller sizes the line down to what it wrote.
+    char* Reserve(size_t characters);
+    static char* Encode(std::wstring_view text, bool doubleQuotes, char* out);
 
     std::FILE* m_file = nullptr;
     std::string m_line;
