@@ -1,6 +1,12 @@
+// The connect is the one narrow call here (see Connect); without this the UNICODE that wxWidgets
+// defines would turn it into the wide call.
+#define SQL_NOUNICODEMAP
 #include "odbc.h"
 
 #include "odbctext.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace platform
 {
@@ -99,16 +105,62 @@ OdbcConnection::~OdbcConnection() noexcept
     SQLFreeHandle(SQL_HANDLE_DBC, m_handle);
 }
 
+void OdbcConnection::SetAttribute(SQLINTEGER attribute, SQLULEN value)
+{
+    const SQLRETURN rc = SQLSetConnectAttrW(m_handle, attribute, reinterpret_cast<SQLPOINTER>(value), 0);
+    Check(rc, SQL_HANDLE_DBC, m_handle, "SQLSetConnectAttr");
+}
+
 wxString OdbcConnection::Connect(const wxString& connectionText)
 {
-    std::vector<SQLWCHAR> input = ToSqlText(connectionText);
-    std::vector<SQLWCHAR> output(4096, 0);
+    // Narrow: the driver manager looks "DSN=" and "DRIVER=" up in the ini files' own bytes, and a
+    // driver reading its data source's settings does the same (see ToNarrowText).
+    std::string input = ToNarrowText(connectionText);
+    // The most a SQLSMALLINT length can ask for: a completed text is never cut short of it.
+    std::vector<SQLCHAR> output(32767, 0);
     SQLSMALLINT outputLength = 0;
-    SQLRETURN rc = SQLDriverConnectW(m_handle, nullptr, input.data(), SQL_NTS, output.data(),
-                                     SQLSMALLINT(output.size()), &outputLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc =
+        SQLDriverConnect(m_handle, nullptr, reinterpret_cast<SQLCHAR*>(input.data()), SQL_NTS, output.data(),
+                         SQLSMALLINT(output.size()), &outputLength, SQL_DRIVER_NOPROMPT);
     Check(rc == SQL_NO_DATA ? SQL_ERROR : rc, SQL_HANDLE_DBC, m_handle, "SQLDriverConnect");
     m_connected = true;
-    return FromSqlText(output.data());
+    // A driver whose completion did not fit (its own buffer or ours) leaves it cut or empty; the text
+    // that connected is whole and connects again.
+    const size_t length = std::strlen(reinterpret_cast<const char*>(output.data()));
+    if (length == 0 || outputLength < 0 || size_t(outputLength) > length)
+        return connectionText;
+    return FromNarrowText(reinterpret_cast<const char*>(output.data()), length);
+}
+
+std::optional<wxString> OdbcConnection::GetInfoText(SQLUSMALLINT infoType) const
+{
+    // The probe passes no buffer at all: the driver manager then has nothing to overrun.
+    SQLSMALLINT bytes = 0;
+    SQLRETURN rc = SQLGetInfoW(m_handle, infoType, nullptr, 0, &bytes);
+    if (rc == SQL_NO_DATA)
+        return wxString();
+    if (!SQL_SUCCEEDED(rc))
+        return std::nullopt;
+    constexpr size_t MAX_UNITS = 32766 / sizeof(SQLWCHAR);
+    size_t units = std::min(MAX_UNITS, size_t(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR) + 1);
+    for (;;)
+    {
+        // Room for a terminator beyond the capacity given, in case a driver writes one more unit.
+        std::vector<SQLWCHAR> value(units + 1, 0);
+        rc = SQLGetInfoW(m_handle, infoType, value.data(), SQLSMALLINT(units * sizeof(SQLWCHAR)), &bytes);
+        if (rc == SQL_NO_DATA)
+            return wxString();
+        if (!SQL_SUCCEEDED(rc))
+            return std::nullopt;
+        const size_t needed = size_t(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR);
+        // Some driver managers report the narrow length in the probe; read again when cut.
+        if (needed >= units && units < MAX_UNITS)
+        {
+            units = std::min(MAX_UNITS, std::max(needed + 1, units * 2));
+            continue;
+        }
+        return FromSqlText(value.data());
+    }
 }
 
 void OdbcConnection::Disconnect() noexcept
@@ -126,6 +178,15 @@ OdbcStatement::OdbcStatement(const OdbcConnection& connection)
 
 OdbcStatement::~OdbcStatement() noexcept
 {
-    SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+    Free();
+}
+
+SQLRETURN OdbcStatement::Free() noexcept
+{
+    if (!m_handle)
+        return SQL_SUCCESS;
+    const SQLRETURN rc = SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+    m_handle = SQL_NULL_HSTMT;
+    return rc;
 }
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <sqlext.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -74,8 +75,16 @@ public:
     OdbcConnection& operator=(const OdbcConnection&) = delete;
     SQLHDBC get() const { return m_handle; }
 
-    // SQLDriverConnectW without a prompt; returns the completed connection text. Throws OdbcError.
+    // A connection attribute such as SQL_ATTR_LOGIN_TIMEOUT or SQL_ATTR_ODBC_CURSORS; those that
+    // govern the connect must be set before Connect. Throws OdbcError.
+    void SetAttribute(SQLINTEGER attribute, SQLULEN value);
+    // SQLDriverConnect without a prompt; returns the completed connection text, or the given text
+    // where the driver could not complete it whole. Throws OdbcError.
     wxString Connect(const wxString& connectionText);
+    // A text answer of SQLGetInfoW read whole: the length is asked first, then a buffer of that
+    // size is filled (a fixed buffer may be overrun by the driver manager for ANSI drivers).
+    // SQL_NO_DATA gives an empty text; nothing when the driver cannot answer.
+    std::optional<wxString> GetInfoText(SQLUSMALLINT infoType) const;
     void Disconnect() noexcept;
     bool IsConnected() const { return m_connected; }
 
@@ -92,6 +101,9 @@ public:
     OdbcStatement(const OdbcStatement&) = delete;
     OdbcStatement& operator=(const OdbcStatement&) = delete;
     SQLHSTMT get() const { return m_handle; }
+    // Frees the handle now and gives SQLFreeHandle's code, for callers that judge it; afterwards
+    // the statement holds no handle.
+    SQLRETURN Free() noexcept;
 
 private:
     SQLHSTMT m_handle = SQL_NULL_HSTMT;

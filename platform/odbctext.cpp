@@ -1,5 +1,7 @@
 #include "odbctext.h"
 
+#include <cstring>
+
 namespace platform
 {
 namespace
@@ -72,7 +74,24 @@ wxString FromSqlText(const SQLWCHAR* text)
     return FromSqlText(text, length);
 }
 
-std::vector<wxString> SplitNullSeparated(const SQLWCHAR* list, size_t capacity)
+std::string ToNarrowText(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+wxString FromNarrowText(const char* text, size_t length)
+{
+    const wxString utf8 = wxString::FromUTF8(text, length);
+    // FromUTF8 gives an empty text for invalid input.
+    return utf8.empty() && length > 0 ? wxString(text, wxConvISO8859_1, length) : utf8;
+}
+
+wxString FromNarrowText(const char* text)
+{
+    return FromNarrowText(text, std::strlen(text));
+}
+
+std::vector<wxString> SplitNullSeparated(const char* list, size_t capacity)
 {
     std::vector<wxString> texts;
     size_t start = 0;
@@ -81,7 +100,7 @@ std::vector<wxString> SplitNullSeparated(const SQLWCHAR* list, size_t capacity)
         size_t end = start;
         while (end < capacity && list[end])
             ++end;
-        texts.push_back(FromSqlText(list + start, end - start));
+        texts.push_back(FromNarrowText(list + start, end - start));
         start = end + 1;
     }
     return texts;

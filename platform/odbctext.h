@@ -20,8 +20,17 @@ wxString FromSqlText(const SQLWCHAR* text, size_t length);
 void AppendFromSqlText(const SQLWCHAR* text, size_t length, std::wstring& out);
 // Up to the first null code unit.
 wxString FromSqlText(const SQLWCHAR* text);
+
+// Texts of unixODBC's narrow calls. Its wide installer and data-source calls hand the ini files'
+// names over one byte per unit, and its wide connect looks a data source up in that byte form, while
+// the ini files are UTF-8: so names and driver texts travel through the narrow calls. Given as UTF-8;
+// read as UTF-8, or as Latin-1 where a text is not valid UTF-8 (an ini file in a legacy encoding).
+std::string ToNarrowText(const wxString& text);
+wxString FromNarrowText(const char* text, size_t length);
+// Up to the first null byte.
+wxString FromNarrowText(const char* text);
 // The null-separated list "a\0b\0\0" of installer and driver attribute calls, split into its texts.
-std::vector<wxString> SplitNullSeparated(const SQLWCHAR* list, size_t capacity);
+std::vector<wxString> SplitNullSeparated(const char* list, size_t capacity);
 // A value for "KEY=value" in a connection text: one holding ';', '{' or '}' is put in braces with
 // every '}' doubled, so it can never end its entry early and add attributes of its own.
 wxString QuoteConnectionValue(const wxString& value);

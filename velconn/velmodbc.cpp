@@ -1,3 +1,6 @@
+// Names and driver texts go through the narrow calls (see platform::ToNarrowText); without this the
+// UNICODE that wxWidgets defines would turn every narrow name below into the wide call.
+#define SQL_NOUNICODEMAP
 #include "velmodbc.h"
 
 #include "velconn/selectdsndlg.h"
@@ -7,8 +10,6 @@
 #include "platform/profile.h"
 
 #include <odbcinst.h>
-// wxWidgets' UNICODE maps this name to the wide call; the narrow one is wanted below.
-#undef SQLGetPrivateProfileString
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -44,20 +45,21 @@ std::vector<SourceEntry> EnumDataSources(Scope scope, const wxString& driverFilt
         SQLUSMALLINT direction = scope == Scope::User     ? SQL_FETCH_FIRST_USER
                                  : scope == Scope::System ? SQL_FETCH_FIRST_SYSTEM
                                                           : SQL_FETCH_FIRST;
-        SQLWCHAR name[1024];
-        SQLWCHAR driver[1024];
+        SQLCHAR name[1024];
+        SQLCHAR driver[1024];
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT driverLength = 0;
         for (;;)
         {
             const SQLRETURN rc =
-                SQLDataSourcesW(environment.get(), direction, name, SQLSMALLINT(std::size(name)), &nameLength,
-                                driver, SQLSMALLINT(std::size(driver)), &driverLength);
+                SQLDataSources(environment.get(), direction, name, SQLSMALLINT(std::size(name)), &nameLength,
+                               driver, SQLSMALLINT(std::size(driver)), &driverLength);
             if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
                 break;
             direction = SQL_FETCH_NEXT;
             read = true;
-            SourceEntry entry{platform::FromSqlText(name), platform::FromSqlText(driver)};
+            SourceEntry entry{platform::FromNarrowText(reinterpret_cast<const char*>(name)),
+                              platform::FromNarrowText(reinterpret_cast<const char*>(driver))};
             if (driverFilter.empty() || entry.driver == driverFilter)
                 entries.push_back(std::move(entry));
         }
@@ -128,24 +130,24 @@ bool GetDriverInfo(const wxString& driver, CStringArray& out)
     try
     {
         platform::OdbcEnvironment environment;
-        std::vector<SQLWCHAR> description(4096);
-        std::vector<SQLWCHAR> attributes(4096);
+        std::vector<SQLCHAR> description(4096);
+        std::vector<SQLCHAR> attributes(16384);
         SQLUSMALLINT direction = SQL_FETCH_FIRST;
         for (;;)
         {
             SQLSMALLINT descriptionLength = 0;
             SQLSMALLINT attributesLength = 0;
             std::fill(attributes.begin(), attributes.end(), 0);
-            const SQLRETURN rc = SQLDriversW(
+            const SQLRETURN rc = SQLDrivers(
                 environment.get(), direction, description.data(), SQLSMALLINT(description.size()),
                 &descriptionLength, attributes.data(), SQLSMALLINT(attributes.size()), &attributesLength);
             if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
                 break;
             direction = SQL_FETCH_NEXT;
-            if (platform::FromSqlText(description.data()) != driver)
+            if (platform::FromNarrowText(reinterpret_cast<const char*>(description.data())) != driver)
                 continue;
-            for (const wxString& attribute :
-                 platform::SplitNullSeparated(attributes.data(), attributes.size()))
+            for (const wxString& attribute : platform::SplitNullSeparated(
+                     reinterpret_cast<const char*>(attributes.data()), attributes.size()))
                 out.Add(attribute);
         }
         return true;
@@ -158,9 +160,9 @@ bool GetDriverInfo(const wxString& driver, CStringArray& out)
 
 bool GetDriverNames(CStringArray& out)
 {
-    std::vector<SQLWCHAR> list(32767, 0);
+    std::vector<char> list(32767, 0);
     WORD length = 0;
-    if (!SQLGetInstalledDriversW(list.data(), WORD(list.size()), &length))
+    if (!SQLGetInstalledDrivers(list.data(), WORD(list.size()), &length))
         return false;
     for (const wxString& name : platform::SplitNullSeparated(list.data(), list.size()))
         out.Add(name);
@@ -202,15 +204,12 @@ bool GetFileDSNPath(CString& path)
         path = chosen;
         return true;
     }
-    // The narrow call: the wide one cuts every character down to one byte.
     std::vector<char> folder(4096, 0);
     if (SQLGetPrivateProfileString("ODBC", "FileDSNPath", "", folder.data(), int(folder.size()),
                                    "odbcinst.ini") > 0 &&
         folder[0])
     {
-        path = wxString::FromUTF8(folder.data());
-        if (path.empty())
-            path = wxString(folder.data(), wxConvISO8859_1);
+        path = platform::FromNarrowText(folder.data());
         return true;
     }
     path = platform::DocumentsFolder();
@@ -226,13 +225,13 @@ void GetInstallerError(CStringArray& out)
 {
     for (WORD record = 1; record <= 8; ++record)
     {
-        SQLWCHAR message[1000] = {};
+        char message[1000] = {};
         DWORD code = 0;
         WORD length = 0;
-        const RETCODE rc = SQLInstallerErrorW(record, &code, message, WORD(std::size(message)), &length);
+        const RETCODE rc = SQLInstallerError(record, &code, message, WORD(std::size(message)), &length);
         if (rc == SQL_NO_DATA || rc == SQL_ERROR)
             break;
-        out.Add(wxString::Format(L"%s (Code: %d)", platform::FromSqlText(message), int(code)));
+        out.Add(wxString::Format(L"%s (Code: %d)", platform::FromNarrowText(message), int(code)));
     }
 }
 

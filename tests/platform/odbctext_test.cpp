@@ -29,14 +29,34 @@ TEST(OdbcText, BrokenSurrogatesBecomeReplacementCharacters)
     EXPECT_EQ(FromSqlText(highAtEnd, 2), wxString(L"d\uFFFD"));
 }
 
+TEST(OdbcText, NarrowTextsAreUtf8ElseLatin1)
+{
+    const struct
+    {
+        const char* bytes;
+        const wchar_t* text;
+    } cases[] = {
+        {"", L""},
+        {"D\xC3\xBCsseldorf", L"D\u00FCsseldorf"},
+        {"D\xFCsseldorf", L"D\u00FCsseldorf"},   // not UTF-8: Latin-1
+        {"\xC3\x9C\xFF", L"\u00C3\u009C\u00FF"}, // one bad byte makes the whole text Latin-1
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(FromNarrowText(c.bytes), wxString(c.text));
+    }
+    EXPECT_EQ(ToNarrowText(L"K\u00F6ln"), "K\xC3\xB6ln");
+}
+
 TEST(OdbcText, SplitsNullSeparatedLists)
 {
-    const SQLWCHAR list[] = {u'a', u'=', u'1', 0, u'b', 0, 0, u'x', 0};
-    const auto texts = SplitNullSeparated(list, std::size(list));
+    const char list[] = "a=1\0\xC3\x9C\0\0x";
+    const auto texts = SplitNullSeparated(list, sizeof(list));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], L"a=1");
-    EXPECT_EQ(texts[1], L"b");
-    const SQLWCHAR unterminated[] = {u'z', u'z'};
+    EXPECT_EQ(texts[1], L"\u00DC");
+    const char unterminated[] = {'z', 'z'};
     EXPECT_EQ(SplitNullSeparated(unterminated, 2).front(), L"zz");
 }
 

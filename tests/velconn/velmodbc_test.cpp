@@ -1,3 +1,5 @@
+// The fixture writes the ini files through the narrow installer calls, as an editor writes them.
+#define SQL_NOUNICODEMAP
 #include "velconn/velmodbc.h"
 
 #include "platform/folders.h"
@@ -8,8 +10,10 @@
 #include <gtest/gtest.h>
 #include <odbcinst.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace VELM::ODBC;
 
@@ -25,27 +29,50 @@ protected:
         for (const auto& [name, mode] : m_added)
         {
             SQLSetConfigMode(mode);
-            SQLWritePrivateProfileStringW(platform::ToSqlText(name).data(), nullptr, nullptr,
-                                          OdbcIni().data());
+            SQLWritePrivateProfileString(platform::ToNarrowText(name).c_str(), nullptr, nullptr, "odbc.ini");
         }
         SQLSetConfigMode(ODBC_BOTH_DSN);
+        for (const wxString& driver : m_drivers)
+            SQLWritePrivateProfileString(platform::ToNarrowText(driver).c_str(), nullptr, nullptr,
+                                         "odbcinst.ini");
         for (const auto& file : m_files)
             std::filesystem::remove(file);
         platform::Profile::DeleteValue(L"Software\\ODBC\\odbc.ini\\ODBC File DSN", L"DefaultDSNDir");
     }
 
-    static std::vector<SQLWCHAR> OdbcIni() { return platform::ToSqlText(L"odbc.ini"); }
-
     // Written as a plain section: the installer's own SQLWriteDSNToIni refuses names with ';'.
-    void AddSource(const wxString& name, UWORD mode)
+    void AddSource(const wxString& name, UWORD mode, const wxString& driver = qvxtest::SQLITE_DRIVER,
+                   const std::map<std::string, wxString>& settings = {})
     {
         SQLSetConfigMode(mode);
-        const bool written = SQLWritePrivateProfileStringW(
-            platform::ToSqlText(name).data(), platform::ToSqlText(L"Driver").data(),
-            platform::ToSqlText(qvxtest::SQLITE_DRIVER).data(), OdbcIni().data());
+        m_added.emplace_back(name, mode);
+        bool written = Write(name, "Driver", driver, "odbc.ini");
+        for (const auto& [key, value] : settings)
+            written = written && Write(name, key, value, "odbc.ini");
         SQLSetConfigMode(ODBC_BOTH_DSN);
         ASSERT_TRUE(written);
-        m_added.emplace_back(name, mode);
+    }
+
+    // A second name for the sandbox's SQLite driver library.
+    void AddDriver(const wxString& name)
+    {
+        m_drivers.push_back(name);
+        ASSERT_TRUE(Write(name, "Driver", SqliteLibrary(), "odbcinst.ini"));
+    }
+
+    static wxString SqliteLibrary()
+    {
+        char path[4096] = {};
+        SQLGetPrivateProfileString(qvxtest::SQLITE_DRIVER, "Driver", "", path, int(sizeof(path)),
+                                   "odbcinst.ini");
+        return wxString::FromUTF8(path);
+    }
+
+    static bool Write(const wxString& section, const std::string& key, const wxString& value,
+                      const char* file)
+    {
+        return SQLWritePrivateProfileString(platform::ToNarrowText(section).c_str(), key.c_str(),
+                                            platform::ToNarrowText(value).c_str(), file);
     }
 
     wxString AddFile(const std::string& fileName)
@@ -65,6 +92,7 @@ protected:
     }
 
     std::vector<std::pair<wxString, UWORD>> m_added;
+    std::vector<wxString> m_drivers;
     std::vector<std::filesystem::path> m_files;
 };
 
@@ -136,6 +164,63 @@ TEST_F(DataSources, BraceQuotedNameReachesTheDriverManager)
     EXPECT_NO_THROW(connection.Connect(USER_DSN(L"Semi;colon").GetConnectString()));
 }
 
+// The ini files are UTF-8; the names come back, are found and connect by their own spelling.
+TEST_F(DataSources, NonAsciiNamesAreListedFoundAndConnected)
+{
+    const wxString driver = wxString::FromUTF8("SQLite3 Übersicht");
+    const wxString user = wxString::FromUTF8("Düsseldorf");
+    const wxString system = wxString::FromUTF8("Köln Süd");
+    const auto database = qvxtest::GetSandbox().root / std::filesystem::u8path("data/Grüße.sqlite");
+    AddDriver(driver);
+    AddSource(user, ODBC_USER_DSN, driver, {{"Database", wxString::FromUTF8(database.string())}});
+    AddSource(system, ODBC_SYSTEM_DSN);
+
+    std::vector<CVDSN> sources;
+    GetDataSources(sources);
+    EXPECT_NE(std::find(sources.begin(), sources.end(), USER_DSN(user)), sources.end());
+    EXPECT_NE(std::find(sources.begin(), sources.end(), SYSTEM_DSN(system)), sources.end());
+    sources.clear();
+    GetDataSources(sources, driver);
+    EXPECT_EQ(sources, std::vector<CVDSN>{USER_DSN(user)});
+
+    CString found;
+    EXPECT_TRUE(GetDriverByDataSource(USER_DSN(user), found));
+    EXPECT_EQ(found, driver);
+    found.clear();
+    EXPECT_TRUE(GetDriverByDataSource(SYSTEM_DSN(system), found));
+    EXPECT_EQ(found, qvxtest::SQLITE_DRIVER);
+
+    CStringArray names;
+    GetDriverNames(names);
+    EXPECT_NE(names.Index(driver), wxNOT_FOUND);
+    CStringArray attributes;
+    GetDriverInfo(driver, attributes);
+    EXPECT_NE(attributes.Index(L"Driver=" + SqliteLibrary()), wxNOT_FOUND);
+
+    // The completed texts show that the driver, too, read each data source's own settings.
+    const wxString inDatabase = L"Database=" + wxString::FromUTF8(database.string()) + L";";
+    const struct
+    {
+        wxString text;
+        wxString completed;
+    } connects[] = {
+        {USER_DSN(user).GetConnectString(), L"DSN=" + user + L";" + inDatabase},
+        {SYSTEM_DSN(system).GetConnectString(), L"DSN=" + system + L";"},
+        {L"DRIVER={" + driver + L"};" + inDatabase, inDatabase},
+    };
+    for (const auto& c : connects)
+    {
+        SCOPED_TRACE(c.text.utf8_string());
+        platform::OdbcEnvironment environment;
+        platform::OdbcConnection connection(environment);
+        wxString completed;
+        ASSERT_NO_THROW(completed = connection.Connect(c.text));
+        EXPECT_TRUE(completed.Contains(c.completed)) << completed;
+    }
+    // The driver read the data source's own settings: its database file is the one named there.
+    EXPECT_TRUE(std::filesystem::exists(database));
+}
+
 TEST(Drivers, NamesAndAttributesFromTheInstaller)
 {
     CStringArray names;
@@ -197,8 +282,7 @@ TEST(Diagnostics, InstallerErrorsAreTheFirstEight)
     GetInstallerError(texts);
     EXPECT_TRUE(texts.empty());
     for (int i = 0; i < 10; ++i)
-        SQLPostInstallerErrorW(ODBC_ERROR_GENERAL_ERR + i % 3,
-                               platform::ToSqlText(wxString::Format(L"Fehler %d", i)).data());
+        SQLPostInstallerError(ODBC_ERROR_GENERAL_ERR + i % 3, wxString::Format(L"Fehler %d", i).utf8_str());
     GetInstallerError(texts);
     ASSERT_EQ(texts.size(), 8u);
     EXPECT_EQ(texts[0], L"Fehler 0 (Code: 1)");
@@ -234,9 +318,7 @@ TEST(FileDsnFolderDeathTest, WithoutAnySettingTheDocumentsFolderIsUsed)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            SQLWritePrivateProfileStringW(platform::ToSqlText(L"ODBC").data(),
-                                          platform::ToSqlText(L"FileDSNPath").data(), nullptr,
-                                          platform::ToSqlText(L"odbcinst.ini").data());
+            SQLWritePrivateProfileString("ODBC", "FileDSNPath", nullptr, "odbcinst.ini");
             CString path;
             const bool documents = GetFileDSNPath(path) && path == platform::DocumentsFolder();
             qvxtest::RemoveSandbox();
