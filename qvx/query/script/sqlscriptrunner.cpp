@@ -79,6 +79,40 @@ int CSQLScriptRunner::ExecuteScript(const wchar_t* text, bool checkOnly)
         return 0;
     RunGuard guard(m_bRunning);
 
+    // Nothing a statement, an observer, a plug-in or the window throws may reach the event loop.
+    bool ok = true;
+    bool waiting = false;
+    try
+    {
+        BeginRun();
+        if (text && *text)
+        {
+            SetWaitCursor(true);
+            waiting = true;
+            ok = RunPasses(text, checkOnly);
+        }
+    }
+    catch (...)
+    {
+        ok = false;
+        ReportException(std::current_exception());
+    }
+    try
+    {
+        if (waiting)
+            SetWaitCursor(false);
+        EndRun();
+    }
+    catch (...)
+    {
+        ok = false;
+        ReportException(std::current_exception());
+    }
+    return ok ? 1 : 0;
+}
+
+void CSQLScriptRunner::BeginRun()
+{
     m_nLastRunTime = 0;
     KT::MAKROS::SetMakroValue(RUNNING_TIME, L"0");
     for (const wchar_t* name : {AFFECTED_ROWS, AFFECTED_ROWS_TOTAL, ERROR_CODE})
@@ -89,42 +123,10 @@ int CSQLScriptRunner::ExecuteScript(const wchar_t* text, bool checkOnly)
     if (IsOutputWindowSetting())
         ShowOutput();
     CloseResultGrids();
+}
 
-    bool ok = true;
-    if (text && *text)
-    {
-        SetWaitCursor(true);
-        // Nothing a statement, an observer or a plug-in throws may reach the event loop.
-        try
-        {
-            ok = RunPasses(text, checkOnly);
-        }
-        catch (const platform::OdbcError& error)
-        {
-            wxString message = error.Text();
-            message.Replace(L"\n", L" ");
-            Fail(message);
-            ok = false;
-        }
-        catch (const std::bad_alloc&)
-        {
-            platform::GetMessageBox().Show(L"Nicht genügend Arbeitsspeicher.", wxOK | wxICON_ERROR);
-            SetStatusText(L"Fehler", ICON_FAILED);
-            ok = false;
-        }
-        catch (const std::exception& error)
-        {
-            Fail(FormatString(L"Interner Fehler: %s", wxString::FromUTF8(error.what())));
-            ok = false;
-        }
-        catch (...)
-        {
-            Fail(L"Interner Fehler: unbekannte Ausnahme");
-            ok = false;
-        }
-        SetWaitCursor(false);
-    }
-
+void CSQLScriptRunner::EndRun()
+{
     if (!IsShutdownRequested())
         Repaint();
     m_pLastDatabase = nullptr;
@@ -132,13 +134,40 @@ int CSQLScriptRunner::ExecuteScript(const wchar_t* text, bool checkOnly)
         Error(GetLastMsg().wc_str(), 0);
     if (!IsBatchMode())
         ShutdownIfRequested();
-    return ok ? 1 : 0;
 }
 
-void CSQLScriptRunner::Fail(const wxString& text)
+void CSQLScriptRunner::ReportException(std::exception_ptr exception) noexcept
 {
-    Error(text.wc_str(), 0);
-    SetStatusText(L"Fehler", ICON_FAILED);
+    try
+    {
+        try
+        {
+            std::rethrow_exception(exception);
+        }
+        catch (const platform::OdbcError& error)
+        {
+            wxString message = error.Text();
+            message.Replace(L"\n", L" ");
+            Error(message.wc_str(), 0);
+        }
+        catch (const std::bad_alloc&)
+        {
+            platform::GetMessageBox().Show(L"Nicht genügend Arbeitsspeicher.", wxOK | wxICON_ERROR);
+        }
+        catch (const std::exception& error)
+        {
+            Error(FormatString(L"Interner Fehler: %s", wxString::FromUTF8(error.what())).wc_str(), 0);
+        }
+        catch (...)
+        {
+            Error(L"Interner Fehler: unbekannte Ausnahme", 0);
+        }
+        SetStatusText(L"Fehler", ICON_FAILED);
+    }
+    catch (...)
+    {
+        // Reporting failed as well (no memory left): the run has ended, which is what matters.
+    }
 }
 
 bool CSQLScriptRunner::RunPasses(const wchar_t* text, bool checkOnly)

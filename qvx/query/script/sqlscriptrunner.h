@@ -18,6 +18,7 @@
 #include "velkit/core/vsql.h"
 
 #include <cstdint>
+#include <exception>
 
 class CVClock;
 class CVDatabase;
@@ -125,6 +126,9 @@ private:
         EndPass, // the pass ends here
     };
 
+    // The reset at the start of every run and the clean-up at its end, also for an empty text.
+    void BeginRun();
+    void EndRun();
     bool RunPasses(const wchar_t* text, bool checkOnly);
     // One pass; ok is the run's flag, passed in and updated.
     void RunPass(int pass, CVClock& clock, bool& ok);
@@ -133,8 +137,9 @@ private:
     // The extended check of a statement's first word: RSRCMD_DONE to go on, RSRCMD_ERROR to stop.
     int ExtendedCheckStatement(const CString& statement);
     void CloseReport(int pass, const CVClock& clock, bool ok);
-    // The ends of a run that an exception broke off.
-    void Fail(const wxString& text);
+    // The end of a run that an exception broke off: reported (a lack of memory in its message box),
+    // pane 4 "Fehler".
+    void ReportException(std::exception_ptr exception) noexcept;
     CVDatabase* FindDocumentDatabase() const;
 
     CVSQL m_SQL;

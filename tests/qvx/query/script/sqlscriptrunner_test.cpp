@@ -368,6 +368,26 @@ TEST_F(ScriptRun, SuccessfulRunShowsItsTimeInPaneFourAndTheMakros)
     EXPECT_EQ(m_runner.GetLastRunTime(), 0u);
 }
 
+TEST_F(ScriptRun, InformationModeDecidesWhichPassTellsAboutSql)
+{
+    const wxString skipped = L"64 Prüfung wird übersprungen.";
+    const wxString counted = L"64 Es waren 1 Zeilen von der Datenbank-Operation betroffen.";
+    std::vector<wxString> lines = Run(L"EXTENDED INFORMATION OFF;\nSELECT 1");
+    EXPECT_FALSE(HasStart(lines, skipped));
+    EXPECT_FALSE(Has(lines, counted));
+    lines = Run(L"EXTENDED INFORMATION ON_EXECUTION;\nSELECT 1");
+    EXPECT_FALSE(HasStart(lines, skipped));
+    EXPECT_TRUE(Has(lines, counted));
+    lines = Run(L"EXTENDED INFORMATION ON_CHECK;\nSELECT 1");
+    EXPECT_TRUE(HasStart(lines, skipped));
+    EXPECT_FALSE(Has(lines, counted));
+    // An unknown mode is ON again, and an error without a text of its own.
+    lines = Run(L"EXTENDED INFORMATION LAUT;\nSELECT 1");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(m_runner.GetInformationMode(), CQVXSLExecuter::INFO_ON);
+    EXPECT_EQ(lines.back(), L"64 Prüfung abgebrochen.");
+}
+
 TEST_F(ScriptRun, JumpsAndLabels)
 {
     const struct
@@ -577,6 +597,8 @@ TEST_F(ScriptRun, ThrowingObserverEndsTheRunAndTheNextRunWorks)
         {
             if (wxString(line) == L"BOOM")
                 throw std::runtime_error("kaputt");
+            if (wxString(line) == L"NOMEM")
+                throw std::bad_alloc();
             return RSRCMD_NOT_MINE;
         }
     } observer;
@@ -590,6 +612,13 @@ TEST_F(ScriptRun, ThrowingObserverEndsTheRunAndTheNextRunWorks)
     lines = Run(L"MESSAGE b");
     EXPECT_EQ(m_result, 1);
     EXPECT_TRUE(Has(lines, L"64 b"));
+
+    qvxtest::MessageBoxAnswers person({wxOK});
+    Run(L"NOMEM");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(person.texts, std::vector<wxString>{L"Nicht genügend Arbeitsspeicher."});
+    EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
+    EXPECT_EQ(m_runner.window.back(), L"repaint");
     m_runner.RemoveObserver(&observer);
 }
 
@@ -686,6 +715,23 @@ TEST_F(ScriptConnectPostgres, ConnectSwitchesEachStatementToItsDatabase)
     EXPECT_TRUE(Has(after, L"64 Es besteht keine Verbindung zur Datenquelle 'QvxPostgres' (mehr)."));
     EXPECT_FALSE(m_app->m_Connections.IsConnected(Dsn(Backend::Postgres)));
     EXPECT_FALSE(m_app->m_Connections.IsConnected(Dsn(Backend::Sqlite)));
+}
+
+// The PostgreSQL driver tells no row count for DROP TABLE.
+TEST_F(ScriptConnectPostgres, UnknownRowCountLeavesTheTotalAlone)
+{
+    ConnectTo(Backend::Postgres);
+    m_runner.documentDsn = Dsn(Backend::Postgres);
+    const std::vector<wxString> lines = Run(L"INSERT INTO qvx_where (a) VALUES (1);\n"
+                                            L"CREATE TABLE qvx_gone (a INTEGER);\n"
+                                            L"DROP TABLE qvx_gone");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_TRUE(Has(lines,
+                    L"64 Die Datenbank-Operation wurde erfolgreich ausgeführt. Die Anzahl der betroffenen "
+                    L"Zeilen wurde nicht ermittelt."));
+    EXPECT_EQ(Makro(L".AffectedRows"), L"-1");
+    EXPECT_EQ(Makro(L".AffectedRowsTotal"), L"1");
+    EXPECT_TRUE(Has(lines, L"64 Es waren 1 Zeilen von den Datenbank-Operationen betroffen."));
 }
 
 TEST_F(ScriptConnectPostgres, KilledBackendIsReportedAndDisconnectConnectReconnects)
