@@ -28,12 +28,16 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+std::string FolderOf(const std::string& file)
+{
+    const std::string::size_type slash = file.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+}
+
 // The rename is only lasting once the folder entry itself reached the disk.
 void SyncFolder(const std::string& file)
 {
-    const std::string::size_type slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
     {
         ::fsync(fd);
@@ -44,10 +48,26 @@ void SyncFolder(const std::string& file)
 
 bool ReplaceFile(const wxString& path, const void* data, std::size_t size, mode_t mode)
 {
-    const std::string target(path.utf8_str());
+    std::string target(path.utf8_str());
     if (target.empty())
         return false;
-    std::string temporary = target + ".tmp-XXXXXX";
+    // Through a symbolic link the file it names is replaced, keeping its mode: a rename over the
+    // link would put a file of our own in its place, and the linked file would be left behind.
+    struct stat status
+    {
+    };
+    if (::lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+    {
+        if (char* resolved = ::realpath(target.c_str(), nullptr))
+        {
+            target = resolved;
+            std::free(resolved);
+            if (::stat(target.c_str(), &status) == 0)
+                mode = status.st_mode & 07777;
+        }
+    }
+    // A short name of its own: the target's name with a suffix could pass the 255-byte limit.
+    std::string temporary = FolderOf(target) + "/.qvx-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;

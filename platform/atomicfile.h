@@ -11,7 +11,8 @@ namespace platform
 // Writes the bytes to a new file in the target's folder, flushes it to disk and renames it over
 // the target, so the target holds either its old content or all of the new one, even when the
 // process dies or the disk fills up on the way. The new file gets the given mode (default private
-// to the user). False when any step failed; the temporary file is removed then. The folder is not
-// created.
+// to the user). A target that is a symbolic link stays one: the file at the end of its chain is
+// replaced and keeps its own mode. False when any step failed; the temporary file is removed then.
+// The folder is not created.
 bool ReplaceFile(const wxString& path, const void* data, std::size_t size, mode_t mode = 0600);
 } // namespace platform

@@ -20,20 +20,35 @@ bool IsExecutableFile(const wxString& path)
     return stat(path.fn_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.fn_str(), X_OK) == 0;
 }
 
-// The file a program name stands for: a name with a slash as it is, any other looked up in PATH
-// as exec would. Empty when there is none.
-wxString FindProgram(const wxString& program)
+bool IsDirectory(const wxString& path)
+{
+    struct stat status
+    {
+    };
+    return stat(path.fn_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A relative path as the started program's folder sees it: against `folder` when one is given.
+wxString InFolder(const wxString& path, const wxString& folder)
+{
+    return folder.empty() || path.StartsWith(L"/") ? path : folder + L"/" + path;
+}
+
+// The file a program name stands for, from the folder it runs in: a name with a slash as it is,
+// any other looked up in PATH as exec would. Empty when there is none.
+wxString FindProgram(const wxString& program, const wxString& folder)
 {
     if (program.empty())
         return {};
     if (program.Contains(L"/"))
-        return IsExecutableFile(program) ? program : wxString();
+        return IsExecutableFile(InFolder(program, folder)) ? InFolder(program, folder) : wxString();
     wxString path;
     if (!wxGetEnv(L"PATH", &path))
         return {};
-    for (const wxString& folder : wxSplit(path, L':', L'\0'))
+    for (const wxString& entry : wxSplit(path, L':', L'\0'))
     {
-        const wxString candidate = (folder.empty() ? wxString(L".") : folder) + L"/" + program;
+        const wxString candidate =
+            InFolder((entry.empty() ? wxString(L".") : entry) + L"/" + program, folder);
         if (IsExecutableFile(candidate))
             return candidate;
     }
@@ -45,12 +60,18 @@ class SystemLauncher : public Launcher
 public:
     bool Execute(const std::vector<wxString>& argv, const wxString& folder) override
     {
-        // An asynchronous start cannot tell a missing program from a running one, so look first.
-        if (argv.empty() || FindProgram(argv.front()).empty())
+        // wx's child ignores a failed chdir and would run in this process's folder instead.
+        if (!folder.empty() && !IsDirectory(folder))
             return false;
-        std::vector<const wchar_t*> words;
-        for (const wxString& word : argv)
-            words.push_back(word.wc_str());
+        // An asynchronous start cannot tell a missing program from a running one, so look first.
+        const wxString program = argv.empty() ? wxString() : FindProgram(argv.front(), folder);
+        if (program.empty())
+            return false;
+        // A relative path goes as the file found; a bare name as given, which exec looks up alike.
+        std::vector<const wchar_t*> words{argv.front().Contains(L"/") ? program.wc_str()
+                                                                      : argv.front().wc_str()};
+        for (size_t index = 1; index < argv.size(); ++index)
+            words.push_back(argv[index].wc_str());
         words.push_back(nullptr);
         wxExecuteEnv environment;
         environment.cwd = folder;

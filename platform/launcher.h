@@ -13,9 +13,10 @@ class Launcher
 {
 public:
     virtual ~Launcher() = default;
-    // Starts argv[0] (a path, or a name looked up in PATH as exec would) with the other words as
-    // its arguments, in the folder when one is given, and does not wait for it. False when there is
-    // no such program or it cannot be started.
+    // Starts argv[0] (a path, or a name looked up in PATH as exec would; relative ones from the
+    // folder it runs in) with the other words as its arguments, in the folder when one is given,
+    // and does not wait for it. False when there is no such program, a given folder is no existing
+    // directory, or it cannot be started.
     virtual bool Execute(const std::vector<wxString>& argv, const wxString& folder = wxString()) = 0;
     // Opens a file or folder with the desktop's default application for it.
     virtual bool OpenDocument(const wxString& path) = 0;

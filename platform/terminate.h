@@ -8,6 +8,8 @@
 namespace platform
 {
 // Installs the handler, replacing one installed before; UI thread only, after the toolkit has
-// started. The handler runs on the UI thread from the event loop, once per request.
+// started. The handler runs on the UI thread from the event loop, once per request, and never
+// while a modal dialog runs: a request during one ends it (and any opened after it) as cancelled,
+// and the handler runs once the last has returned.
 void OnTerminateRequest(std::function<void()> handler);
 } // namespace platform

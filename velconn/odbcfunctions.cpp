@@ -127,6 +127,9 @@ bool GetODBCFunctionName(int id, wxString& standard, wxString& name, wxString& l
 
 bool IsSupported(SQLHDBC connection, int id)
 {
+    // These two ask for a whole array (100 or 250 words) and name no function of their own.
+    if (id == SQL_API_ALL_FUNCTIONS || id == SQL_API_ODBC3_ALL_FUNCTIONS)
+        return false;
     SQLUSMALLINT supported = SQL_FALSE;
     return AskFunctions(connection, SQLUSMALLINT(id), &supported) && supported == SQL_TRUE;
 }

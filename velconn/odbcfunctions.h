@@ -16,7 +16,8 @@ bool GetODBCFunctionIDs(std::vector<unsigned>& out);
 // unchanged when the id is not in the table.
 bool GetODBCFunctionName(int id, wxString& standard, wxString& name, wxString& level);
 // True when SQLGetFunctions answers SQL_SUCCESS and SQL_TRUE for the id; a null or closed
-// connection gives false.
+// connection gives false, and so do SQL_API_ALL_FUNCTIONS and SQL_API_ODBC3_ALL_FUNCTIONS, which
+// name no function (GetODBC2Functions and GetODBC3Functions read those arrays).
 bool IsSupported(SQLHDBC connection, int id);
 // On SQL_SUCCESS of SQL_API_ALL_FUNCTIONS: `out` becomes the 100 SQL_TRUE/SQL_FALSE words indexed
 // by ODBC 2 function id, and the result is true. Any other answer: false, `out` unchanged.

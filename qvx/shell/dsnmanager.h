@@ -99,8 +99,8 @@ public:
     // Every entry of a that equals no entry of b, in the order of a; out is emptied first.
     static void Difference(const std::vector<CVDSN>& a, const std::vector<CVDSN>& b, std::vector<CVDSN>& out);
 
-    // Sets the six object macros ("$(.TableName)" …) from the object, then tells the observers.
-    // The six macro writes come with the catalog object base (GetMacroValue).
+    // Sets the six object macros ("$(.TableName)" …) from the object's own values, then tells the
+    // observers.
     void NotifyObjectSelected(CVODBCObject* pObject);
     void NotifyDSNSelected(CVDSN* pDSN);
     void NotifyTextSelected(const wchar_t* pszText);

@@ -57,6 +57,17 @@ TEST_P(DriverFunctions, BitmapAgreesWithSingleQuestions)
     EXPECT_TRUE(IsSupported(m_connection.get(), SQL_API_SQLTABLES));
 }
 
+// The driver answers these ids with a whole array; a one-word answer would be written past.
+TEST_P(DriverFunctions, AllFunctionsIdsAreNoSingleFunction)
+{
+    for (int repeat = 0; repeat < 100; ++repeat)
+    {
+        EXPECT_FALSE(IsSupported(m_connection.get(), SQL_API_ALL_FUNCTIONS));
+        EXPECT_FALSE(IsSupported(m_connection.get(), SQL_API_ODBC3_ALL_FUNCTIONS));
+    }
+    EXPECT_TRUE(IsSupported(m_connection.get(), SQL_API_SQLEXECDIRECT));
+}
+
 TEST_P(DriverFunctions, NullOrClosedConnectionSupportsNothing)
 {
     EXPECT_FALSE(IsSupported(SQL_NULL_HDBC, SQL_API_SQLEXECDIRECT));

@@ -1,13 +1,20 @@
 #include "velconn/selectdsndlg.h"
 #include "velconn/velmodbc.h"
 
+#include "platform/terminate.h"
 #include "support/gui_app.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace
 {
@@ -103,4 +110,43 @@ TEST_F(DataSourcePicker, ListsEverySourceAndDriverAndPreselectsTheNamedOne)
     CSelectDSNDlg byNothing(nullptr, L"");
     EXPECT_EQ(byNothing.GetSelection(), -1);
     EXPECT_EQ(byNothing.GetConnectString(), L"");
+}
+
+// Logging out while the picker is open: the request cancels the picker and closes the main window
+// only once the main loop runs again, and the program ends with status 0. Before, the main window
+// was deleted inside the picker's own loop and took the picker with it.
+TEST(TerminationDeathTest, DuringThePickerCancelsItThenClosesTheMainWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30); // a hang fails the test instead of stalling the run
+            qvxtest::InitGui();
+            auto* frame = new wxFrame(nullptr, wxID_ANY, L"Qorvex");
+            frame->Show();
+            wxTheApp->SetTopWindow(frame);
+            const wxWeakRef<wxFrame> mainFrame(frame);
+            platform::OnTerminateRequest(
+                [mainFrame]
+                {
+                    if (mainFrame)
+                        mainFrame->Close(true);
+                });
+            qvxtest::AnswerModal<CSelectDSNDlg>([](CSelectDSNDlg&) { std::raise(SIGTERM); });
+            int status = 1;
+            wxTheApp->CallAfter(
+                [&]
+                {
+                    CString connect = L"DSN=QvxSQLite";
+                    const bool chosen = VELM::ODBC::SelectDSN(mainFrame, connect);
+                    const bool mainFrameOpen = mainFrame && !mainFrame->IsBeingDeleted();
+                    status = !chosen && connect == L"DSN=QvxSQLite" && mainFrameOpen ? 0 : 2;
+                });
+            wxTheApp->OnRun(); // ends when the main window is gone
+            if (mainFrame)
+                status = 3;
+            qvxtest::RemoveSandbox();
+            std::exit(status);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -61,6 +61,11 @@ CVPluginException::CVPluginException(const wxString& text, const wxString& detai
 {
 }
 
+CVPluginException CVPluginException::LoadFailed(const wxString& path, const wxString& detail)
+{
+    return CVPluginException(FormatString(L"Plugin '%s' konnte nicht geladen werden.", path), detail);
+}
+
 void CVPluginException::ReportError() const
 {
     CVReport report;
@@ -75,8 +80,7 @@ CVPlugin::CVPlugin(const wchar_t* path) : m_strPath(path ? path : L"")
     const CString file = ResolvePath(m_strPath);
     void* module = file.empty() ? nullptr : dlopen(file.utf8_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
-        throw CVPluginException(FormatString(L"Plugin '%s' konnte nicht geladen werden.", m_strPath),
-                                file.empty() ? CString() : LoaderError());
+        throw CVPluginException::LoadFailed(m_strPath, file.empty() ? CString() : LoaderError());
     dlerror();
     auto registerFunction = reinterpret_cast<RegisterFunction>(dlsym(module, "QVXPRegister"));
     if (!registerFunction)

@@ -37,6 +37,8 @@ class CVPluginException : public std::runtime_error
 public:
     // detail: what the system loader said, shown as the report's detail; may be empty.
     explicit CVPluginException(const wxString& text, const wxString& detail = wxString());
+    // "Plugin '<path>' konnte nicht geladen werden."
+    static CVPluginException LoadFailed(const wxString& path, const wxString& detail = wxString());
 
     // Sends the text as an error report to the main window.
     void ReportError() const;

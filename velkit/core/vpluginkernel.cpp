@@ -6,6 +6,7 @@
 #include "vreport.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace
@@ -77,23 +78,43 @@ int CVPluginKernel::LoadPlugin(const wchar_t* path, bool activate)
     const CString key = path ? path : L"";
     if (m_plugins.contains(key))
         return 1;
+    std::unique_ptr<CVPlugin> plugin;
+    const int known = m_server.GetCount();
+    std::optional<CVPluginException> failure;
     try
     {
-        Entry entry{std::make_unique<CVPlugin>(key.wc_str()), {}};
-        const int known = m_server.GetCount();
-        entry.plugin->Register(*this);
-        for (int index = known; index < m_server.GetCount(); ++index)
-            entry.objects.push_back(m_server.GetAt(index));
-        entry.plugin->Activate(activate);
-        m_plugins.emplace(key, std::move(entry));
-        Forget(key);
-        return 1;
+        plugin = std::make_unique<CVPlugin>(key.wc_str());
+        plugin->Register(*this);
+        plugin->Activate(activate);
     }
-    catch (const CVPluginException& failure)
+    catch (const CVPluginException& thrown)
     {
-        failure.ReportError();
+        failure = thrown;
+    }
+    catch (const std::exception& thrown)
+    {
+        failure = CVPluginException::LoadFailed(key, wxString::FromUTF8(thrown.what()));
+    }
+    catch (...)
+    {
+        failure = CVPluginException::LoadFailed(key);
+    }
+    // Past the catch blocks the exception object is gone, whose code may lie in the library.
+    if (failure)
+    {
+        // What the library added before it failed runs its code: it goes before the library does.
+        while (m_server.GetCount() > known)
+            m_server.RemovePlugin(m_server.GetAt(m_server.GetCount() - 1));
+        plugin.reset();
+        failure->ReportError();
         return 0;
     }
+    Entry entry{std::move(plugin), {}};
+    for (int index = known; index < m_server.GetCount(); ++index)
+        entry.objects.push_back(m_server.GetAt(index));
+    m_plugins.emplace(key, std::move(entry));
+    Forget(key);
+    return 1;
 }
 
 bool CVPluginKernel::MayRelease(const Entry& entry) const

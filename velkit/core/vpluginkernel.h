@@ -37,7 +37,9 @@ public:
     // one is reported and skipped, but kept for Save. Answers 1, also when the file cannot be read.
     int Load();
     // 1 when the plug-in is loaded afterwards (a known path is left as it is), 0 when loading
-    // failed (reported to the main window).
+    // failed (reported to the main window). An exception of any type from the library's
+    // registration fails it; the objects it added to the server by then are deleted before the
+    // library is released.
     int LoadPlugin(const wchar_t* path, bool activate);
     // 1 when unloaded; 0 for an unknown path, or while an observer of the library is alive or its
     // plug-in object refuses (CVPluginObject::CanBeRemoved). A library that registered no object

@@ -6,10 +6,12 @@
 #include "platform/windowids.h"
 #include "velkit/ui/vpropertysheet.h"
 #include "vmakros.h"
+#include "vsql.h"
 
 #include <wx/defs.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace
 {
@@ -227,9 +229,15 @@ int CVRecordsetReader::Parse(const wchar_t* line)
     return SplitArguments(line, m_tokens);
 }
 
+// A statement keeps the line breaks typed inside its quotes for the database; a command reads each
+// as a blank, so a quoted argument over two lines stays one word. Most statements have none and go
+// on uncopied.
 RSRCmdResult CVRecordsetReader::Cmd(platform::OdbcConnection* database, const wchar_t* line, int testMode)
 {
-    return RSRCmd(database, line, testMode);
+    if (!line || !std::wcschr(line, L'\n'))
+        return RSRCmd(database, line, testMode);
+    const CString commandLine = CVSQL::ToCommandLine(line);
+    return RSRCmd(database, commandLine.wc_str(), testMode);
 }
 
 RSRCmdResult CVRecordsetReader::RSRCmd(platform::OdbcConnection* database, const wchar_t* line, int testMode)

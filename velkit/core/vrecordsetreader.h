@@ -29,6 +29,8 @@ public:
     // The reader's command words, then those of each active observer.
     virtual void GetKeywords(CVStringArray& keywords) const;
     // One script line, already macro-expanded; testMode is 1 in the check pass, 0 in the run pass.
+    // RSRCmd, the observers and the script interpreter get it with each line feed turned to a blank
+    // (CVSQL::ToCommandLine).
     // Answers an RSRCmdResult (RSRCMD_NOT_MINE: no reader statement, no observer's either).
     virtual RSRCmdResult Cmd(platform::OdbcConnection* database, const wchar_t* line, int testMode);
     // Reads one result set to its end. 1 when it was read through or the user cancelled it (rows:

@@ -2,7 +2,48 @@
 
 #include "vreport.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+
+namespace
+{
+constexpr wchar_t DELIMITER_WORD[] = L"DELIMITER";
+
+// The white space that wxString::Trim removes.
+bool IsWhiteSpace(wchar_t c)
+{
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+// The tokeniser's word separators outside quotes.
+bool IsSeparator(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+
+// Where the statement's text begins after its leading white space.
+size_t TextStart(const CString& statement)
+{
+    size_t start = 0;
+    while (start < statement.length() && IsWhiteSpace(statement[start]))
+        ++start;
+    return start;
+}
+
+// Whether the statement, its leading white space skipped, begins with the word (ASCII letters in
+// any case). A statement may be megabytes long, so it is not copied for the test.
+bool BeginsWith(const CString& statement, const wchar_t* word)
+{
+    for (size_t i = TextStart(statement); *word; ++word, ++i)
+    {
+        if (i >= statement.length() ||
+            platform::AsciiUpper(wchar_t(statement[i])) != platform::AsciiUpper(*word))
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 CVSQL::CVSQL(const wchar_t* text)
 {
@@ -26,19 +67,37 @@ const CString& CVSQL::GetAt(std::int64_t index) const
 
 bool CVSQL::Append(const CString& statement)
 {
-    if (!statement.empty())
-    {
-        m_statements.Add(statement);
-        m_endLines.push_back(m_nLine);
-    }
+    CString copy(statement);
+    Keep(copy);
     return true;
+}
+
+void CVSQL::Keep(CString& statement)
+{
+    if (statement.empty())
+        return;
+    m_statements.emplace_back().swap(statement);
+    m_endLines.push_back(m_nLine);
+}
+
+CString CVSQL::ToCommandLine(const CString& statement)
+{
+    CString line(statement);
+    line.Replace(L"\n", L" ");
+    return line;
 }
 
 int CVSQL::PreInterprete(const CString& statement)
 {
+    // Only a statement that begins with the word is tokenised: a bulk INSERT of many megabytes is
+    // not split into words to learn that it is none.
+    const size_t afterWord = TextStart(statement) + std::size(DELIMITER_WORD) - 1;
+    if (!BeginsWith(statement, DELIMITER_WORD) ||
+        (afterWord < statement.length() && !IsSeparator(statement[afterWord])))
+        return 0;
     CStringArray words;
-    if (SplitArguments(statement, words) != 0 || words.size() != 2 ||
-        !platform::EqualsNoCase(words[0], L"DELIMITER"))
+    if (SplitArguments(ToCommandLine(statement), words) != 0 || words.size() != 2 ||
+        !platform::EqualsNoCase(words[0], DELIMITER_WORD))
         return 0;
     // An empty delimiter word is refused: the statement stays and the reader reports it with its
     // line reference.
@@ -48,46 +107,49 @@ int CVSQL::PreInterprete(const CString& statement)
     return 1;
 }
 
-void CVSQL::EndStatement(std::wstring& statement)
+void CVSQL::EndStatement(CString& statement)
 {
-    CString trimmed(statement);
-    trimmed.Trim(false).Trim(true);
-    statement.clear();
-    if (trimmed.empty())
+    statement.Trim(true);
+    if (statement.empty())
         return;
-    if (PreInterprete(trimmed))
+    if (PreInterprete(statement))
     {
         m_delimiterSeen = true;
         return;
     }
-    Append(trimmed);
+    Keep(statement);
 }
 
 // Quotes are tracked at every parenthesis depth, so a literal such as '(a);b' inside a VALUES list
 // neither ends the statement nor unbalances the parentheses.
-int CVSQL::Parse()
+size_t CVSQL::Scan(size_t from, CString* statement)
 {
-    m_nLine = 1;
-    m_delimiterSeen = false;
-    std::wstring current;
+    const wchar_t* const text = m_strSQL.wc_str();
+    const size_t length = m_strSQL.length();
     int depth = 0;
     bool singleQuote = false;
     bool doubleQuote = false;
     bool lineComment = false;
     bool blockComment = false;
+    const auto write = [statement](wchar_t c)
+    {
+        if (statement && (!statement->empty() || !IsWhiteSpace(c)))
+            *statement += c;
+    };
 
-    const std::wstring text = m_strSQL.ToStdWstring();
-    for (size_t i = 0; i < text.size(); ++i)
+    for (size_t i = from; i < length; ++i)
     {
         const wchar_t c = text[i];
-        const wchar_t next = i + 1 < text.size() ? text[i + 1] : L'#';
+        const wchar_t next = i + 1 < length ? text[i + 1] : L'#';
         const bool inComment = lineComment || blockComment;
         const bool inQuotes = singleQuote || doubleQuote;
 
         if (c == L'\n')
         {
-            current += L' ';
-            ++m_nLine;
+            // Inside quotes the line break is the user's data; elsewhere it separates words.
+            write(inQuotes ? c : L' ');
+            if (statement)
+                ++m_nLine;
             lineComment = false;
         }
         else if (c == L'*' && blockComment && next == L'/')
@@ -101,13 +163,13 @@ int CVSQL::Parse()
         }
         else if (c == L'"')
         {
-            current += c;
+            write(c);
             if (!singleQuote)
                 doubleQuote = !doubleQuote;
         }
         else if (c == L'\'')
         {
-            current += c;
+            write(c);
             if (!doubleQuote)
                 singleQuote = !singleQuote;
         }
@@ -115,28 +177,48 @@ int CVSQL::Parse()
         {
             if (!inQuotes)
                 depth += c == L'(' ? 1 : -1;
-            current += c;
+            write(c);
         }
         else if (c == L'-' && !inQuotes && next == L'-')
-            lineComment = true;
+            lineComment = true; // its line feed gives the blank
         else if (c == L'/' && !inQuotes && next == L'*')
         {
+            // One blank where the comment began keeps the words on either side apart.
+            write(L' ');
             blockComment = true;
             ++i; // the "*" opens the comment and cannot close it again as in "/*/"
         }
         else if (c == m_delimiter && c != L'*' && c != L'-' && c != L'/' && !inQuotes && depth == 0)
-            EndStatement(current);
+            return i;
         else
-            current += c;
+            write(c);
     }
-    EndStatement(current);
+    return length;
+}
+
+// Each statement is scanned twice: once to find its end, then to write it into a text of that
+// size, so even a statement of many megabytes is copied once and never regrown.
+int CVSQL::Parse()
+{
+    m_nLine = 1;
+    m_delimiterSeen = false;
+    const size_t length = m_strSQL.length();
+    for (size_t from = 0;;)
+    {
+        const size_t end = Scan(from, nullptr);
+        CString statement;
+        statement.reserve(end - from);
+        Scan(from, &statement);
+        EndStatement(statement);
+        if (end >= length)
+            break;
+        from = end + 1;
+    }
 
     // A text without any statement (only a comment, say) is run as it stands.
-    if (m_statements.empty() && !m_delimiterSeen && !CString(m_strSQL).Trim(false).empty())
-    {
-        m_statements.Add(m_strSQL);
-        m_endLines.push_back(m_nLine);
-    }
+    if (m_statements.empty() && !m_delimiterSeen &&
+        std::any_of(m_strSQL.begin(), m_strSQL.end(), [](wxUniChar c) { return !IsWhiteSpace(wchar_t(c)); }))
+        Append(m_strSQL);
     return 1;
 }
 
@@ -148,14 +230,14 @@ bool CVSQL::IsSingleSelectStmt(std::int64_t index) const
         index = 0;
     if (m_statements.empty())
         return false;
-    return platform::StartsWithNoCase(CString(m_statements[size_t(index)]).Trim(false), L"SELECT");
+    return BeginsWith(m_statements[size_t(index)], L"SELECT");
 }
 
 bool CVSQL::IsQvxCmd(std::int64_t index) const
 {
     if (index < 0 || index >= GetSize())
         return false;
-    return CString(m_statements[size_t(index)]).Trim(false).StartsWith(L"#");
+    return BeginsWith(m_statements[size_t(index)], L"#");
 }
 
 int CVSQL::GetLineFrom(std::int64_t index) const

@@ -4,10 +4,16 @@
 // messages and find the statement of a jump target. Statements end at the delimiter (";" until a
 // DELIMITER statement in a text changes it, for the life of the object); quotes, parentheses and
 // both kinds of SQL comment keep delimiters inside them, and comments are dropped.
+//
+// A statement is the text as typed except that a line feed outside quotes becomes a blank and a
+// block comment becomes one blank; inside quotes every character stays, line breaks included, so a
+// literal over several lines reaches the database unchanged. Commands read such a statement through
+// ToCommandLine.
 
 #include "platform/text.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class CVSQL
@@ -47,17 +53,29 @@ public:
     // Appends a non-empty statement that ends on the current line; true.
     bool Append(const CString& statement);
 
+    // The statement as the command tokeniser reads it: each line feed a blank, as it always is
+    // outside quotes, so a quoted command argument over two lines is one word.
+    static CString ToCommandLine(const CString& statement);
+
 protected:
     int Parse();
     // 1 when the statement is "DELIMITER x" (the delimiter is now x's first character), else 0.
     int PreInterprete(const CString& statement);
 
 private:
-    // A statement ended: DELIMITER statements and empty ones are dropped, any other is kept.
-    void EndStatement(std::wstring& statement);
+    // Scans one statement from a position outside quotes, comments and parentheses (where every
+    // statement begins) to the delimiter that ends it; answers the delimiter's position, or the
+    // text's length when none comes. With a statement given, writes it there without its leading
+    // white space and counts the lines.
+    size_t Scan(size_t from, CString* statement);
+    // A statement ended: DELIMITER statements and empty ones are dropped, any other is kept. Takes
+    // the statement's text instead of copying it.
+    void EndStatement(CString& statement);
+    void Keep(CString& statement);
 
     CString m_strSQL;
-    CStringArray m_statements;
+    // A deque: adding a statement never copies those before it (a wxString cannot be moved).
+    std::deque<CString> m_statements;
     std::vector<int> m_endLines;
     int m_nLine = 1;
     bool m_delimiterSeen = false; // a DELIMITER statement was taken: the text was not statement-less

@@ -14,6 +14,7 @@ using Events = std::vector<std::string>;
 inline const wxString GOOD = L"$(.PluginDir)/" QVX_GOOD_PLUGIN;
 inline const wxString NUL = QVX_NULL_PLUGIN; // relative: found in the plug-in folder
 inline const wxString NO_EXPORT = L"$(.PluginDir)/" QVX_NO_EXPORT_PLUGIN;
+inline const wxString FAILING = L"$(.PluginDir)/" QVX_FAILING_PLUGIN;
 
 inline void SetMakro(const wxString& name, const wxString& value)
 {
@@ -27,6 +28,7 @@ inline void Prepare()
     SetMakro(L".PluginDir", QVX_TEST_PLUGIN_DIR);
     probe::Events().clear();
     probe::SetRemovable(true);
+    probe::SetFailure("");
 }
 
 inline CVPlugin* PluginAt(const CVPluginKernel& kernel, const wxString& wanted)

@@ -153,6 +153,40 @@ TEST_F(Config, SaveKeepsTheCounterAndReplacesStamps)
     EXPECT_EQ(reader.Find(L"queries;query", false)->GetValue(), L"SELECT 'x'");
 }
 
+// A configuration kept in a dotfiles folder and linked into place stays linked: the file it names
+// is updated and keeps its mode.
+TEST_F(Config, SaveThroughALinkUpdatesTheLinkedFile)
+{
+    const fs::path dotfiles = m_folder / "dotfiles";
+    fs::create_directories(dotfiles);
+    const fs::path real = dotfiles / "qvx.config";
+    std::ofstream(real) << "<qvx.config ctn=\"1\"><options/></qvx.config>";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A chain of two links, the first relative.
+    fs::create_symlink(real, m_folder / "middle.config");
+    fs::create_symlink("middle.config", File());
+
+    CQvxConfig config(Path().wc_str(), false);
+    ASSERT_TRUE(config.Open());
+    config.IncCount();
+    config.SetModified(true);
+    ASSERT_TRUE(config.Close());
+
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(fs::read_symlink(File()), "middle.config");
+    EXPECT_TRUE(fs::is_symlink(m_folder / "middle.config"));
+    CQvxConfig reader(wxString::FromUTF8(real.string()).wc_str());
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(reader.GetCount(), 2);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1)
+        << "no temporary file left";
+}
+
 TEST_F(Config, FindWalksAndCreatesPaths)
 {
     Write("<qvx.config><options/><systems><q:dbms xmlns:q=\"urn:q\"/></systems></qvx.config>");

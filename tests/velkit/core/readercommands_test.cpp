@@ -1,6 +1,7 @@
 #include "readertesting.h"
 
 #include "platform/launcher.h"
+#include "velkit/core/vsql.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -188,4 +189,37 @@ TEST(ReaderCommands, ProgramReallyStartsWithoutAShell)
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(folder);
+}
+
+// The splitter keeps line breaks inside quotes for the database; commands read each line feed as a
+// blank, as they always did, so a quoted argument over two lines is one word (a CR before it still
+// stops the line, as it did).
+TEST(ReaderCommands, QuotedArgumentOverTwoLinesIsOneWord)
+{
+    ErrorMakros makros;
+    ReportSink target;
+    TestReader reader(&target);
+    RecordingObserver observer;
+    reader.AddObserver(&observer);
+    const CVSQL script(L"DEFINE MAKRO RML \"first\nsecond\";\n"
+                       L"DEFINE MAKRO RMC \"first\r\nsecond\";\n"
+                       L"MESSAGE \"one\ntwo\" x");
+    ASSERT_EQ(script.GetSize(), 3);
+    ASSERT_TRUE(script.GetAt(0).Contains(L"first\nsecond"));
+
+    EXPECT_EQ(reader.Cmd(nullptr, script.GetAt(0).wc_str(), RUN), RSRCMD_DONE);
+    EXPECT_EQ(ErrorMakros::Value(L"RML"), L"first second");
+
+    EXPECT_EQ(reader.Cmd(nullptr, script.GetAt(1).wc_str(), RUN), RSRCMD_ERROR);
+    ASSERT_EQ(target.reports.size(), 1u);
+    EXPECT_EQ(target.reports[0].m_strText, L"DEFINE: Zeilenumbruch innerhalb von Anführungszeichen.");
+
+    // Not the reader's: the observers and then the script interpreter read the same line.
+    observer.events.clear();
+    EXPECT_EQ(reader.Cmd(nullptr, script.GetAt(2).wc_str(), CHECK), RSRCMD_NOT_MINE);
+    EXPECT_EQ(observer.events, std::vector<std::string>{"Cmd:MESSAGE \"one two\" x"});
+    const CStringArray& words = reader.GetTokens();
+    EXPECT_EQ(std::vector<wxString>(words.begin(), words.end()),
+              (std::vector<wxString>{L"MESSAGE", L"one two", L"x"}));
+    KT::MAKROS::DeleteMakro(L"RML");
 }

@@ -173,6 +173,47 @@ TEST_F(PluginKernel, FailuresAreReportedWithThePathAsGiven)
         << "a library that is no plug-in is released";
 }
 
+// A registration that adds an object and then throws, whatever the exception's type: that plug-in
+// fails with the report, its object goes before its library, and the next ones still load.
+TEST_F(PluginKernel, ARegistrationThatThrowsFailsThatPluginAlone)
+{
+    const struct
+    {
+        const char* failure;
+        const wchar_t* report;
+        const wchar_t* detail;
+    } cases[] = {
+        {"plugin", L"16 Registrierung fehlgeschlagen", L"Detail"},
+        {"runtime", L"16 Plugin '$(.PluginDir)/libqvxtest_failingplugin.so' konnte nicht geladen werden.",
+         L"kaputt"},
+        {"own", L"16 Plugin '$(.PluginDir)/libqvxtest_failingplugin.so' konnte nicht geladen werden.",
+         L"eigener Fehler"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.failure);
+        probe::Events().clear();
+        probe::SetFailure(c.failure);
+        m_reports.received.clear();
+        WriteConfig("<plugins><plugin file=\"$(.PluginDir)/" QVX_FAILING_PLUGIN "\" activated=\"1\"/>"
+                    "<plugin file=\"$(.PluginDir)/" QVX_GOOD_PLUGIN "\" activated=\"1\"/></plugins>");
+        {
+            CVPluginKernel kernel;
+            EXPECT_NO_THROW(kernel.Load());
+            EXPECT_EQ(m_reports.Lines(), std::vector<wxString>{c.report});
+            ASSERT_EQ(m_reports.received.size(), 1u);
+            EXPECT_EQ(m_reports.received[0].m_strDetail, c.detail);
+            EXPECT_EQ(List(kernel).size(), 1u) << "the good plug-in after it loaded";
+            EXPECT_EQ(kernel.GetRecordsetServer().GetCount(), 1);
+            EXPECT_EQ(kernel.LoadPlugin(FAILING.wc_str(), true), 0) << "not remembered as loaded";
+        }
+        EXPECT_EQ(probe::Events(),
+                  (Events{"failing object made", "failing object gone", "failing library gone", "object made",
+                          "failing object made", "failing object gone", "failing library gone", "object gone",
+                          "library gone"}));
+    }
+}
+
 TEST_F(PluginKernel, UnloadWaitsForTheObserversAndTheObject)
 {
     CVPluginKernel kernel;

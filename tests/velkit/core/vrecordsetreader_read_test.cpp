@@ -4,6 +4,7 @@
 
 #include "platform/odbctext.h"
 #include "support/sandbox.h"
+#include "velkit/core/vsql.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,28 @@ TEST_P(Read, LongValuesAndCharactersBeyondTheBasicPlaneComeBackWhole)
     ASSERT_EQ(m_observer.cells.size(), 1u);
     EXPECT_EQ(m_observer.cells[0].size(), value.size());
     EXPECT_TRUE(m_observer.cells[0] == value);
+}
+
+// A script's literal over two lines (LF and CR LF) goes through the splitter to the database and
+// comes back as typed.
+TEST_P(Read, LiteralOverTwoLinesComesBackAsTyped)
+{
+    MakeTable(L"id INTEGER, t VARCHAR(40)");
+    const wxString typed[] = {L"first line\nsecond line", L"first line\r\nsecond line"};
+    const CVSQL script(L"INSERT INTO r VALUES (1, '" + typed[0] + L"');\nINSERT INTO r VALUES (2, '" +
+                       typed[1] + L"');\nSELECT t FROM r WHERE id = 1;\nSELECT t FROM r WHERE id = 2");
+    ASSERT_EQ(script.GetSize(), 4);
+    Execute(script.GetAt(0));
+    Execute(script.GetAt(1));
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        int rows = 0;
+        ASSERT_EQ(ReadAll(script.GetAt(2 + i), rows), 1) << m_reader.GetLastReport().m_strText;
+        ASSERT_EQ(rows, 1);
+        ASSERT_EQ(m_observer.cells.size(), 1u);
+        EXPECT_TRUE(m_observer.cells[0] == typed[i].ToStdWstring());
+    }
 }
 
 TEST_P(Read, FailingStatementSetsTheErrorMacrosOnOneLine)

@@ -5,6 +5,7 @@ namespace qvxtest::pluginprobe
 namespace
 {
 bool g_removable = true;
+std::string g_failure;
 } // namespace
 
 std::vector<std::string>& Events()
@@ -26,5 +27,15 @@ void SetRemovable(bool removable)
 bool IsRemovable()
 {
     return g_removable;
+}
+
+void SetFailure(const std::string& kind)
+{
+    g_failure = kind;
+}
+
+const std::string& Failure()
+{
+    return g_failure;
 }
 } // namespace qvxtest::pluginprobe
