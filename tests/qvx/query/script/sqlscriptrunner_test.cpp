@@ -27,6 +27,8 @@
 #include <iterator>
 #include <memory>
 
+#include <unistd.h>
+
 using scripttest::RecordingRunner;
 
 namespace
@@ -41,6 +43,15 @@ wxString Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? wxString::FromUTF8(value) : wxString();
+}
+
+// The tables of a test carry the process number: test processes run side by side on one server.
+wxString OwnTables(wxString sql)
+{
+    const wxString suffix = wxString::Format(L"_%d", int(::getpid()));
+    for (const wchar_t* table : {L"qvx_run", L"qvx_where", L"qvx_gone"})
+        sql.Replace(table, table + suffix);
+    return sql;
 }
 
 CString Makro(const wchar_t* name)
@@ -90,11 +101,11 @@ public:
         m_connection.Connect(backend == Backend::Postgres ? qvxtest::PostgresConnectionText()
                                                           : qvxtest::SqliteConnectionText());
     }
-    void Execute(const wxString& sql) { platform::Recordset(m_connection, sql); }
+    void Execute(const wxString& sql) { platform::Recordset(m_connection, OwnTables(sql)); }
     // The first column of the first row; empty for none or NULL.
     wxString Value(const wxString& sql)
     {
-        platform::Recordset recordset(m_connection, sql);
+        platform::Recordset recordset(m_connection, OwnTables(sql));
         const wchar_t* value = recordset.IsEOF() ? nullptr : recordset.GetFieldText(0);
         return value ? wxString(value) : wxString();
     }
@@ -148,7 +159,7 @@ protected:
     std::vector<wxString> Run(const wxString& text, bool checkOnly = false)
     {
         m_runner.TakeReports();
-        m_result = m_runner.Execute(text.wc_str(), checkOnly);
+        m_result = m_runner.Execute(OwnTables(text).wc_str(), checkOnly);
         m_reports = m_runner.sink.received;
         return m_runner.TakeReports();
     }
@@ -693,6 +704,12 @@ protected:
         ConnectTo(Backend::Postgres);
         CVDSN dsn = Dsn(Backend::Postgres);
         m_app->m_Connections.Disconnect(dsn);
+    }
+    void TearDown() override
+    {
+        ScriptRunBase::TearDown();
+        if (qvxtest::GetSandbox().hasPostgres)
+            BareConnection(Backend::Postgres).Execute(L"DROP TABLE IF EXISTS qvx_where");
     }
 };
 
