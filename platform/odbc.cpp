@@ -178,6 +178,15 @@ OdbcStatement::OdbcStatement(const OdbcConnection& connection)
 
 OdbcStatement::~OdbcStatement() noexcept
 {
-    SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+    Free();
+}
+
+SQLRETURN OdbcStatement::Free() noexcept
+{
+    if (!m_handle)
+        return SQL_SUCCESS;
+    const SQLRETURN rc = SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+    m_handle = SQL_NULL_HSTMT;
+    return rc;
 }
 } // namespace platform

@@ -101,6 +101,9 @@ public:
     OdbcStatement(const OdbcStatement&) = delete;
     OdbcStatement& operator=(const OdbcStatement&) = delete;
     SQLHSTMT get() const { return m_handle; }
+    // Frees the handle now and gives SQLFreeHandle's code, for callers that judge it; afterwards
+    // the statement holds no handle.
+    SQLRETURN Free() noexcept;
 
 private:
     SQLHSTMT m_handle = SQL_NULL_HSTMT;

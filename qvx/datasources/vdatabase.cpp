@@ -1,5 +1,8 @@
 #include "vdatabase.h"
 
+#include "odbctypeinfo.h"
+#include "vconnectioninfo.h"
+
 #include "qvx/shell/appservices.h"
 #include "qvx/shell/optionsmanager.h"
 #include "velconn/velmodbc.h"
@@ -32,6 +35,7 @@ bool CVDatabase::OpenEx(const wxString& connectString, DWORD options)
     m_pConnection = std::move(connection);
     m_hdbc = m_pConnection->get();
     ReadInfo();
+    RefreshSchema();
     return true;
 }
 
@@ -56,6 +60,7 @@ void CVDatabase::ReadInfo()
 
 void CVDatabase::Close()
 {
+    m_Schema.Clear();
     m_hdbc = SQL_NULL_HDBC;
     m_pConnection.reset();
     m_pEnvironment.reset();
@@ -151,4 +156,113 @@ void CVDatabase::WriteInfo(CVRegistry& info) const
     info.SetValue(L"DBMS Version", m_strDBMSVersion);
     info.SetValue(L"ODBC Treiber", driver);
     info.SetValue(L"ODBC Version", m_strODBCVersion);
+}
+
+// ---- Schema cache --------------------------------------------------------------------------------
+
+void CVDatabase::RefreshSchema()
+{
+    m_Schema.RefreshAll();
+}
+
+void CVDatabase::SetSchemaFromConnectionInfo(const CVConnectionInfo& info)
+{
+    m_Schema.SetSchemaName(info.m_strSchema);
+    m_Schema.SetCatalog(info.m_strCatalog);
+}
+
+const wchar_t* CVDatabase::GetCatalog() const
+{
+    return m_Schema.GetCatalog();
+}
+
+const wchar_t* CVDatabase::GetSchemaName() const
+{
+    return m_Schema.GetSchemaName();
+}
+
+// The table type is not used: the cache holds every type.
+bool CVDatabase::GetTables(std::vector<CVODBCObject*>& out, const wchar_t* tableName, const wchar_t*)
+{
+    m_Schema.GetTables(out, tableName);
+    return true;
+}
+
+bool CVDatabase::GetTableNames(CStringArray& out, const wchar_t* tableName, const wchar_t*)
+{
+    m_Schema.GetTableNames(out, tableName);
+    return true;
+}
+
+bool CVDatabase::GetColumns(std::vector<CVODBCObject*>& out, const wxString& table, const wchar_t* column,
+                            bool refresh)
+{
+    m_Schema.GetColumns(out, table.wc_str(), column, refresh);
+    return true;
+}
+
+bool CVDatabase::GetColumnNames(CStringArray& out, const wxString& table, const wchar_t* column, bool refresh)
+{
+    m_Schema.GetColumnNames(out, table.wc_str(), column, refresh);
+    return true;
+}
+
+bool CVDatabase::GetStatistics(std::vector<CVODBCObject*>& out, const wxString& table, SQLUSMALLINT unique)
+{
+    m_Schema.GetStatistics(out, table.wc_str(), unique, false);
+    return true;
+}
+
+bool CVDatabase::GetPrimaryKeys(std::vector<CVODBCObject*>& out, const wxString& table)
+{
+    const size_t before = out.size();
+    return m_Schema.GetPrimaryKeys(out, table.wc_str(), false) > before;
+}
+
+bool CVDatabase::GetForeignKeys(std::vector<CVODBCObject*>& out, const wxString& table)
+{
+    const size_t before = out.size();
+    return m_Schema.GetForeignKeys(out, table.wc_str(), false) > before;
+}
+
+bool CVDatabase::GetProcedures(std::vector<CVODBCObject*>& out, const wchar_t* procedure)
+{
+    m_Schema.GetProcedures(out, procedure);
+    return true;
+}
+
+bool CVDatabase::GetProcedureColumns(std::vector<CVODBCObject*>& out, const wxString& procedure)
+{
+    m_Schema.GetProcedureColumns(out, procedure.wc_str(), nullptr, false);
+    return true;
+}
+
+bool CVDatabase::GetTypeNames(CStringArray& out, SQLSMALLINT sqlType)
+{
+    CODBCTypeInfo cursor(this);
+    if (!cursor.Open())
+        return false;
+    if (cursor.GetTypeInfo(sqlType))
+        while (cursor.Fetch())
+        {
+            CString text;
+            CODBCTypeInfo(cursor).ToString(text);
+            out.Add(text);
+        }
+    cursor.Close();
+    return true;
+}
+
+bool CVDatabase::GetColumnTypeInfo(const wxString& table, const wxString& column, CString& out)
+{
+    std::vector<CVODBCObject*> columns;
+    GetColumns(columns, table, column.wc_str());
+    const auto* found = columns.size() == 1 ? dynamic_cast<const CODBCColumn*>(columns.front()) : nullptr;
+    if (!found)
+        return false;
+    CStringArray types;
+    if (!GetTypeNames(types, found->m_nDataType) || types.empty())
+        return false;
+    out = types[0];
+    return true;
 }

@@ -10,6 +10,7 @@
 
 #include "velconn/vdsn.h"
 #include "velkit/core/vreport.h"
+#include "vschema.h"
 
 #include "platform/odbc.h"
 
@@ -67,7 +68,9 @@ public:
     // "ODBC Version", in this order.
     void WriteInfo(CVRegistry& info) const;
 
-    // The schema cache; built with the catalog objects and the cache.
+    // The schema cache: the getters hand out the cache's rows (it keeps owning them). RefreshSchema
+    // reloads tables and procedures and every kind loaded before, announcing the changes.
+    CVSchema& GetSchema() { return m_Schema; }
     void RefreshSchema();
     void SetSchemaFromConnectionInfo(const CVConnectionInfo& info);
     const wchar_t* GetCatalog() const;
@@ -114,4 +117,5 @@ private:
     const CVDSN m_DSN;
     std::unique_ptr<platform::OdbcEnvironment> m_pEnvironment;
     std::unique_ptr<platform::OdbcConnection> m_pConnection;
+    CVSchema m_Schema{this};
 };

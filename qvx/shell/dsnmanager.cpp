@@ -3,7 +3,9 @@
 #include "appservices.h"
 
 #include "qvx/datasources/vconnections.h"
+#include "qvx/datasources/vodbcobject.h"
 #include "velconn/velmodbc.h"
+#include "velkit/core/vmakros.h"
 
 #include "platform/messages.h"
 #include "platform/uiqueue.h"
@@ -208,6 +210,11 @@ void CDSNManager::NotifyObjectSelected(CVODBCObject* pObject)
         platform::QueueForUiThread([this, pObject] { NotifyObjectSelected(pObject); });
         return;
     }
+    // The object macros, stored as they are: a backslash in a name is no escape.
+    if (pObject)
+        for (const wchar_t* macro : {L"$(.TableName)", L"$(.ColumnName)", L"$(.IndexName)",
+                                     L"$(.ProcedureName)", L"$(.PrimaryKeyName)", L"$(.ForeignKeyName)"})
+            KT::MAKROS::SetMakroText(macro, pObject->GetMacroValue(macro));
     Broadcast([pObject](CDSNObserver& observer) { observer.OnObjectSelected(pObject); });
 }
 

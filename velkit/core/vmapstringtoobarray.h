@@ -25,6 +25,27 @@ public:
         return elements.back().get();
     }
 
+    // The key's array, or null for an unknown key; the array's place stays while the key lives.
+    Array* Lookup(const wxString& key)
+    {
+        const auto entry = m_map.find(key);
+        return entry == m_map.end() ? nullptr : &entry->second;
+    }
+    // The key's array, created empty when missing.
+    Array& LookupOrCreate(const wxString& key) { return m_map[key]; }
+    // Takes the key's elements out of the map (none for an unknown key); the key goes.
+    Array TakeKey(const wxString& key)
+    {
+        Array elements;
+        const auto entry = m_map.find(key);
+        if (entry != m_map.end())
+        {
+            elements = std::move(entry->second);
+            m_map.erase(entry);
+        }
+        return elements;
+    }
+
     std::int64_t GetCount(const wxString& key) const
     {
         const auto entry = m_map.find(key);

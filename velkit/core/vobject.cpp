@@ -2,6 +2,8 @@
 
 #include "vmakros.h"
 
+#include "platform/uiqueue.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(CVObject, wxObject);
 
 CVObject::CVObject(platform::WindowHandle target) : m_Report(REPORT_INFO), m_Target(target) {}
@@ -16,21 +18,35 @@ bool CVObject::Write(Domkit::CXml&)
     return true;
 }
 
-// Report texts often come from drivers: a backslash in them is text, not an escape.
-void CVObject::SendReport(bool toMain)
+namespace
 {
-    if (m_Report.m_nType == REPORT_ERROR)
+// Report texts often come from drivers: a backslash in them is text, not an escape.
+void Publish(const CVReport& report, const platform::WindowHandle& target, bool toMain)
+{
+    if (report.m_nType == REPORT_ERROR)
     {
-        KT::MAKROS::SetMakroText(L".ErrorText", m_Report.m_strText);
-        KT::MAKROS::SetMakroText(L".ErrorCode", CString::Format(L"%d", m_Report.m_nType));
+        KT::MAKROS::SetMakroText(L".ErrorText", report.m_strText);
+        KT::MAKROS::SetMakroText(L".ErrorCode", CString::Format(L"%d", report.m_nType));
     }
     else
-        KT::MAKROS::SetMakroText(L".LastMessage", m_Report.m_strText);
+        KT::MAKROS::SetMakroText(L".LastMessage", report.m_strText);
 
-    if (m_Target.IsGiven())
-        ::SendReport(m_Report, m_Target);
-    if (toMain || m_Report.m_nType == REPORT_PLAIN)
-        ::SendReport(m_Report);
+    if (target.IsGiven())
+        ::SendReport(report, target);
+    if (toMain || report.m_nType == REPORT_PLAIN)
+        ::SendReport(report);
+}
+} // namespace
+
+void CVObject::SendReport(bool toMain)
+{
+    if (platform::IsUiThread())
+        Publish(m_Report, m_Target, toMain);
+    else
+        // A worker touches no macro and no window: the report waits, in order with everything
+        // else the worker queued, until the UI thread replays the queue.
+        platform::QueueForUiThread([report = m_Report, target = m_Target, toMain]
+                                   { Publish(report, target, toMain); });
 }
 
 CString CVLastError::GetLastError(bool reset)

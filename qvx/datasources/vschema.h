@@ -1,0 +1,98 @@
+#pragma once
+// The catalog cache of one connection: its tables and procedures, and per table the columns,
+// index rows, primary-key rows and foreign-key rows, per procedure its columns, as copies of
+// catalog rows. Tables and procedures are loaded by every RefreshAll; the other kinds on first
+// demand through the getters. Every load announces what it found again (changed), what is new
+// (added) and what is gone (removed, before the row is deleted) through the data-source hub.
+//
+// The cache owns every row; getters append borrowed pointers. An observer must drop a pointer when
+// its row is announced removed, a table's columns when the table is, a procedure's columns when
+// the procedure is, and every pointer into the cache when the database disconnects (Clear
+// announces nothing).
+//
+// One thread at a time: the connect worker runs RefreshAll at the end of an open, everything else
+// runs on the UI thread. Off the UI thread the hub queues the announcements, and a removed row is
+// deleted only after its announcement was replayed.
+
+#include "odbccolumn.h"
+#include "odbcforeignkey.h"
+#include "odbcprimarykey.h"
+#include "odbcprocedurecolumn.h"
+#include "odbcprocedures.h"
+#include "odbcstatistics.h"
+#include "odbctable.h"
+
+#include "velkit/core/vmapstringtoobarray.h"
+
+class CVSchema
+{
+public:
+    explicit CVSchema(CVDatabase* database);
+    virtual ~CVSchema();
+    CVSchema(const CVSchema&) = delete;
+    CVSchema& operator=(const CVSchema&) = delete;
+
+    // The catalog and schema argument of every catalog call; null when empty. Setting them changes
+    // the next calls only.
+    const wchar_t* GetCatalog() const;
+    const wchar_t* GetSchemaName() const;
+    void SetCatalog(const wxString& catalog) { m_strCatalog = catalog; }
+    void SetSchemaName(const wxString& schema) { m_strSchema = schema; }
+
+    // Tables, then the columns, index rows, primary and foreign keys of every table that has such
+    // rows cached, then procedures, then the columns of every procedure that has some cached.
+    void RefreshAll();
+    // Null arguments cover all. The BOOL refreshes answer FALSE for a null table (procedure) or a
+    // cursor that cannot be opened, TRUE otherwise (even when the catalog call failed).
+    void RefreshTables(const wchar_t* name, const wchar_t* type);
+    bool RefreshColumns(const wchar_t* table, const wchar_t* column);
+    bool RefreshStatistics(const wchar_t* table, SQLUSMALLINT unique);
+    bool RefreshPrimaryKeys(const wchar_t* table);
+    // The foreign keys of other tables that refer to this table's primary key.
+    bool RefreshForeignKeys(const wchar_t* table);
+    void RefreshProcedures(const wchar_t* name);
+    bool RefreshProcedureColumns(const wchar_t* procedure);
+
+    // Getters append to out and answer its new size. Names compare ignoring ASCII case. Those with
+    // a refresh flag load first when nothing is cached under the name or the flag is set; a null
+    // table (procedure) appends nothing and loads nothing.
+    size_t GetTables(CVODBCObjectArray& out, const wchar_t* name) const;
+    size_t GetTableNames(CStringArray& out, const wchar_t* name) const;
+    size_t GetColumns(CVODBCObjectArray& out, const wchar_t* table, const wchar_t* column, bool refresh);
+    size_t GetColumnNames(CStringArray& out, const wchar_t* table, const wchar_t* column, bool refresh);
+    size_t GetStatistics(CVODBCObjectArray& out, const wchar_t* table, SQLUSMALLINT unique, bool refresh);
+    size_t GetPrimaryKeys(CVODBCObjectArray& out, const wchar_t* table, bool refresh);
+    size_t GetForeignKeys(CVODBCObjectArray& out, const wchar_t* table, bool refresh);
+    size_t GetProcedures(CVODBCObjectArray& out, const wchar_t* name) const;
+    size_t GetProcedureColumns(CVODBCObjectArray& out, const wchar_t* procedure, const wchar_t* column,
+                               bool refresh);
+
+    // "{ CALL name(<column, type, size>, …) }" over the procedure's parameters (result columns and
+    // the return value left out), loading them first when none are cached; empty for null.
+    CString GetCallStatement(const CODBCProcedures* procedure);
+
+    // Deletes every cached row without announcing anything; catalog and schema stay.
+    void Clear();
+
+private:
+    // Deletes a table with the columns cached under its name (not announced); its index and key
+    // rows stay for their own refreshes.
+    void RemoveTable(std::unique_ptr<CODBCTable> table);
+    // Deletes a procedure with the columns cached under its name (not announced).
+    void RemoveProcedure(std::unique_ptr<CODBCProcedures> procedure);
+    // Deletes a row now on the UI thread; elsewhere after everything queued so far was replayed.
+    static void Dispose(std::unique_ptr<CVODBCObject> row);
+    template <typename Row> static void DisposeAll(std::vector<std::unique_ptr<Row>> rows);
+    template <typename Row> static void ClearMap(CVMapStringToObArray<Row>& map);
+
+    CVDatabase* m_pDatabase;
+    CString m_strSchema;
+    CString m_strCatalog;
+    std::vector<std::unique_ptr<CODBCTable>> m_Tables;
+    CVMapStringToObArray<CODBCColumn> m_Columns;
+    CVMapStringToObArray<CODBCStatistics> m_Statistics;
+    CVMapStringToObArray<CODBCPrimaryKey> m_PrimaryKeys;
+    CVMapStringToObArray<CODBCForeignKey> m_ForeignKeys; // under the referenced table's name
+    std::vector<std::unique_ptr<CODBCProcedures>> m_Procedures;
+    CVMapStringToObArray<CODBCProcedureColumn> m_ProcedureColumns;
+};

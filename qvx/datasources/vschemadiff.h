@@ -1,0 +1,177 @@
+#pragma once
+// One refresh of one kind of catalog row, apart from any window: the rows a catalog cursor returns
+// are compared with the cached rows the refresh covers. A row found again (the first cached row
+// equal to it, in cache order, this refresh's additions included) takes the fetched values and is
+// announced as changed; a new row is cached and announced as added; afterwards every covered row
+// not found again is announced as removed and then leaves the cache, in cache order.
+//
+// Fetched rows are matched through a hash over their class's equality key and removals are found
+// by identity, so a refresh costs O(rows + cached rows). A removed row's slot is emptied at once
+// (getters skip empty slots, so an observer never reaches a row that is gone) and the array is
+// compacted once at the end.
+
+#include "vodbcobject.h"
+
+#include "velkit/core/vmapstringtoobarray.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace catalog
+{
+// What a refresh tells the observers about a row of its kind.
+struct Announcements
+{
+    std::function<void(CVODBCObject*)> added;
+    std::function<void(CVODBCObject*)> changed;
+    std::function<void(CVODBCObject*)> removed; // before the row leaves the cache
+};
+
+struct TextHash
+{
+    std::size_t operator()(const CString& text) const
+    {
+        return std::hash<std::wstring_view>()(std::wstring_view(text.wc_str(), text.length()));
+    }
+};
+
+template <typename Row> class Refresh
+{
+public:
+    using Array = std::vector<std::unique_ptr<Row>>;
+    using Map = CVMapStringToObArray<Row>;
+
+    // Rows of a kind kept in one array (tables, procedures): looked up among all of them.
+    Refresh(Array& rows, Announcements say) : m_rows(&rows), m_say(std::move(say)) {}
+    // Rows of a kind kept per key: looked up and filed under the key field of the fetched row; the
+    // rows the refresh covers are drawn from the array under scopeKey.
+    Refresh(Map& rows, const CString& scopeKey, CString Row::*keyField, Announcements say)
+        : m_map(&rows), m_scopeKey(scopeKey), m_keyField(keyField), m_say(std::move(say))
+    {
+    }
+
+    // Which cached rows of the scope the refresh covers (all when unset).
+    std::function<bool(const Row&)> covers;
+    // Whether a fetched row that matches no cached row is cached (all when unset).
+    std::function<bool(const Row&)> keeps;
+    // Takes a removed row after its announcement; it deletes the row now or later (required).
+    std::function<void(std::unique_ptr<Row>)> dispose;
+
+    // Opens the cursor, runs the catalog call, fetches every row and compares. A failing step ends
+    // the read there, and the rows fetched so far are all that count: every other covered row is
+    // removed. Returns whether the cursor opened.
+    bool Run(Row& cursor, const std::function<bool(Row&)>& call)
+    {
+        std::vector<std::pair<Row*, std::size_t>> old; // covered rows with their places
+        if (Array* scope = ScopeArray())
+            for (std::size_t i = 0; i < scope->size(); ++i)
+                if (Row* row = (*scope)[i].get(); row && (!covers || covers(*row)))
+                    old.emplace_back(row, i);
+
+        std::unordered_set<const Row*> found;
+        const bool opened = cursor.Open();
+        if (opened)
+        {
+            if (call(cursor))
+                while (cursor.Fetch())
+                    found.insert(Take(cursor));
+            cursor.Close();
+        }
+
+        for (const auto& [row, place] : old)
+        {
+            if (found.count(row))
+                continue;
+            m_say.removed(row);
+            if (std::unique_ptr<Row> detached = Detach(row, place))
+                dispose(std::move(detached));
+        }
+        Compact();
+        return opened;
+    }
+
+private:
+    using Index = std::unordered_map<std::size_t, std::vector<Row*>>; // key hash → rows in cache order
+
+    Array* ScopeArray() { return m_rows ? m_rows : m_map->Lookup(m_scopeKey); }
+
+    Array& ArrayFor(const Row& fetched, const CString*& key)
+    {
+        static const CString none;
+        key = m_map ? &(fetched.*m_keyField) : &none;
+        return m_rows ? *m_rows : m_map->LookupOrCreate(*key);
+    }
+
+    // The cached row the fetched one is, updated; or a new one; or null when it is not kept.
+    Row* Take(const Row& fetched)
+    {
+        const CString* key = nullptr;
+        Array& array = ArrayFor(fetched, key);
+        auto [place, built] = m_indexes.try_emplace(*key);
+        Index& index = place->second;
+        if (built)
+            for (const auto& row : array)
+                if (row)
+                    index[row->HashKey()].push_back(row.get());
+
+        std::vector<Row*>& candidates = index[fetched.HashKey()];
+        for (Row* row : candidates)
+            if (row->IsEqual(fetched))
+            {
+                row->CopyFrom(fetched);
+                m_say.changed(row);
+                return row;
+            }
+        if (keeps && !keeps(fetched))
+            return nullptr;
+        auto created = std::make_unique<Row>();
+        created->CopyFrom(fetched);
+        Row* row = created.get();
+        array.push_back(std::move(created));
+        candidates.push_back(row);
+        m_say.added(row);
+        return row;
+    }
+
+    // Empties the row's slot and hands over the row (null when an observer took it out already).
+    std::unique_ptr<Row> Detach(Row* row, std::size_t place)
+    {
+        Array* scope = ScopeArray();
+        if (!scope)
+            return nullptr;
+        if (place >= scope->size() || (*scope)[place].get() != row)
+        {
+            const auto slot = std::find_if(scope->begin(), scope->end(),
+                                           [row](const auto& cached) { return cached.get() == row; });
+            if (slot == scope->end())
+                return nullptr;
+            place = std::size_t(slot - scope->begin());
+        }
+        return std::move((*scope)[place]);
+    }
+
+    // Drops emptied slots; a key left without rows goes with its array.
+    void Compact()
+    {
+        if (Array* scope = ScopeArray())
+            std::erase_if(*scope, [](const auto& row) { return !row; });
+        if (!m_map)
+            return;
+        if (m_map->GetCount(m_scopeKey) == 0)
+            m_map->RemoveKey(m_scopeKey);
+        for (const auto& entry : m_indexes)
+            if (m_map->GetCount(entry.first) == 0)
+                m_map->RemoveKey(entry.first);
+    }
+
+    Array* m_rows = nullptr;
+    Map* m_map = nullptr;
+    CString m_scopeKey;
+    CString Row::*m_keyField = nullptr;
+    Announcements m_say;
+    std::unordered_map<CString, Index, TextHash> m_indexes; // built on first use, per key
+};
+} // namespace catalog
