@@ -3,7 +3,8 @@
 // dropped (all removed), each announced to a counting observer, against the floor of a bare
 // SQLTablesW loop over bound columns on the same connection. With a private PostgreSQL server
 // (the QVX_PG_* variables of tools/pg-cluster's env file) it does the same for the server's stock
-// procedures against a bare SQLProceduresW loop. It prints the times and the ratios.
+// procedures against a bare SQLProceduresW loop. It prints the best of several runs of each and the
+// ratios: SQLite as CPU time of this thread, PostgreSQL as wall-clock time.
 //
 // The table files are built once under /tmp and reused (each run drops tables in a copy only);
 // remove them to build them anew.
@@ -21,9 +22,11 @@
 #include <functional>
 #include <optional>
 
+#include <time.h>
+
 namespace
 {
-constexpr int REPEATS = 5;
+constexpr int REPEATS = 15;
 
 class CountingObserver : public CDSNObserver
 {
@@ -38,11 +41,18 @@ public:
     void Reset() { added = changed = removed = 0; }
 };
 
-double Seconds(const std::function<void()>& work)
+// SQLite runs inside this thread, so its work is timed as the thread's CPU time, which other
+// programs on a busy machine do not stretch; PostgreSQL's work happens in the server, so its runs
+// are timed by the wall clock.
+bool g_wallClock = false;
+
+double Now()
 {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (g_wallClock)
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // The best of several runs; prepare runs untimed before each.
@@ -52,7 +62,9 @@ double Best(const std::function<void()>& prepare, const std::function<void()>& w
     for (int run = 0; run < REPEATS; ++run)
     {
         prepare();
-        best = std::min(best, Seconds(work));
+        const double start = Now();
+        work();
+        best = std::min(best, Now() - start);
     }
     return best;
 }
@@ -224,6 +236,7 @@ int main()
     std::printf("5,000 / 1,000: floor %.2f  first load %.2f  no change %.2f  all dropped %.2f\n",
                 large.floor / small.floor, large.first / small.first, large.unchanged / small.unchanged,
                 large.dropped / small.dropped);
+    g_wallClock = true;
     if (const auto text = PostgresText())
         Print("PostgreSQL procedures", MeasureProcedures(*text));
     else

@@ -162,6 +162,9 @@ bool CVODBCObject::Fetch()
 
 void CVODBCObject::TakeFetchedValues()
 {
+    // One conversion buffer per thread, and each field keeps its capacity from row to row, so a
+    // fetch allocates nothing once the fields have grown.
+    thread_local std::wstring text;
     for (TextBinding& binding : m_TextBindings)
     {
         if (*binding.cell == SQL_NULL_DATA)
@@ -170,7 +173,9 @@ void CVODBCObject::TakeFetchedValues()
             continue;
         }
         const SQLWCHAR* end = std::find(std::begin(binding.buffer), std::end(binding.buffer), SQLWCHAR(0));
-        *binding.field = platform::FromSqlText(binding.buffer, size_t(end - binding.buffer));
+        text.clear();
+        platform::AppendFromSqlText(binding.buffer, size_t(end - binding.buffer), text);
+        binding.field->assign(text.data(), text.size());
     }
     for (const NumberBinding& binding : m_NumberBindings)
     {

@@ -11,17 +11,12 @@ namespace
 {
 using Notify = void (CDSNManager::*)(CVDSN*, CVODBCObject*);
 
-// Announcements through the hub with the database's data source.
+// Announcements through the hub with the database's data source (one copy per refresh).
 catalog::Announcements Announce(CVDatabase* database, Notify added, Notify changed, Notify removed)
 {
-    const auto through = [database](Notify notify)
-    {
-        return [database, notify](CVODBCObject* row)
-        {
-            CVDSN dsn = database->GetDSN();
-            (theDSNManager.*notify)(&dsn, row);
-        };
-    };
+    const auto dsn = std::make_shared<CVDSN>(database->GetDSN());
+    const auto through = [&dsn](Notify notify)
+    { return [dsn, notify](CVODBCObject* row) { (theDSNManager.*notify)(dsn.get(), row); }; };
     return {through(added), through(changed), through(removed)};
 }
 

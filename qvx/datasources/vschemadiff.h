@@ -72,6 +72,7 @@ public:
                     old.emplace_back(row, i);
 
         std::unordered_set<const Row*> found;
+        found.reserve(old.size());
         const bool opened = cursor.Open();
         if (opened)
         {
@@ -94,7 +95,23 @@ public:
     }
 
 private:
-    using Index = std::unordered_map<std::size_t, std::vector<Row*>>; // key hash → rows in cache order
+    // The rows of one key hash, in cache order; most hashes have one row, which needs no vector.
+    struct Candidates
+    {
+        Row* first = nullptr;
+        std::vector<Row*> more;
+        void Add(Row* row) { first ? more.push_back(row) : void(first = row); }
+        template <typename Test> Row* Find(Test test) const
+        {
+            if (first && test(first))
+                return first;
+            for (Row* row : more)
+                if (test(row))
+                    return row;
+            return nullptr;
+        }
+    };
+    using Index = std::unordered_map<std::size_t, Candidates>;
 
     Array* ScopeArray() { return m_rows ? m_rows : m_map->Lookup(m_scopeKey); }
 
@@ -113,25 +130,27 @@ private:
         auto [place, built] = m_indexes.try_emplace(*key);
         Index& index = place->second;
         if (built)
+        {
+            index.reserve(array.size());
             for (const auto& row : array)
                 if (row)
-                    index[row->HashKey()].push_back(row.get());
+                    index[row->HashKey()].Add(row.get());
+        }
 
-        std::vector<Row*>& candidates = index[fetched.HashKey()];
-        for (Row* row : candidates)
-            if (row->IsEqual(fetched))
-            {
-                row->CopyFrom(fetched);
-                m_say.changed(row);
-                return row;
-            }
+        Candidates& candidates = index[fetched.HashKey()];
+        if (Row* row = candidates.Find([&fetched](const Row* cached) { return cached->IsEqual(fetched); }))
+        {
+            row->CopyFrom(fetched);
+            m_say.changed(row);
+            return row;
+        }
         if (keeps && !keeps(fetched))
             return nullptr;
         auto created = std::make_unique<Row>();
         created->CopyFrom(fetched);
         Row* row = created.get();
         array.push_back(std::move(created));
-        candidates.push_back(row);
+        candidates.Add(row);
         m_say.added(row);
         return row;
     }

@@ -129,6 +129,33 @@ TEST_P(Rows, ColumnsWithAndWithoutDefault)
     EXPECT_EQ(groups[2].items[3]->GetLabel(), L"CharOctetLenth");
 }
 
+// A NULL number goes back to the class's initial value instead of keeping the row before.
+TEST_P(Rows, NullNumbersStartAgain)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the SQLite driver answers numbers where PostgreSQL answers NULL";
+    Execute(L"CREATE TABLE numbers (e NUMERIC(10,3), f VARCHAR(5))");
+    std::vector<CVODBCObject*> objects;
+    m_database->GetColumns(objects, L"numbers");
+    const auto columns = As<CODBCColumn>(objects);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0]->m_nDecimalDigits, 3);
+    EXPECT_EQ(columns[0]->m_nNumPrecRadix, 10);
+    EXPECT_EQ(columns[1]->m_nDecimalDigits, 0);
+    EXPECT_EQ(columns[1]->m_nNumPrecRadix, 0);
+
+    Execute(
+        L"CREATE FUNCTION numbers_f(a numeric(10,3), b varchar) RETURNS integer LANGUAGE sql AS 'SELECT 1'");
+    objects.clear();
+    m_database->GetProcedureColumns(objects, L"numbers_f");
+    const auto parameters = As<CODBCProcedureColumn>(objects);
+    ASSERT_EQ(parameters.size(), 3u);
+    EXPECT_EQ(parameters[1]->m_nNumPrecRadix, 10);
+    EXPECT_EQ(parameters[2]->m_strColumnName, L"b");
+    EXPECT_EQ(parameters[2]->m_nDecimalDigits, -1);
+    EXPECT_EQ(parameters[2]->m_nNumPrecRadix, -1);
+}
+
 TEST_P(Rows, CompositePrimaryKeyInKeyOrder)
 {
     Execute(L"CREATE TABLE pair (a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER, PRIMARY KEY (b, a))");
