@@ -219,7 +219,13 @@ void CMainFrame::BindCommand(unsigned command, std::function<void()> handler,
         wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, windowId);
     if (update)
         Bind(
-            wxEVT_UPDATE_UI, [update = std::move(update)](wxUpdateUIEvent& event) { update(event); },
+            wxEVT_UPDATE_UI,
+            [update = std::move(update)](wxUpdateUIEvent& event)
+            {
+                // Enabled unless the rule says otherwise: a rule may only tick.
+                event.Enable(true);
+                update(event);
+            },
             windowId);
     else
         Bind(
