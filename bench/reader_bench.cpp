@@ -3,92 +3,23 @@
 // fetches every cell as wide text with SQLGetData, and through bound column arrays (the fastest the
 // driver allows) — and prints rows per second, the ratios and the reader's resident memory.
 //
-// The table is built once into a file under /tmp and reused; remove the file to build it anew.
+// The table (benchtable.h) is built once into a file under /tmp and reused.
+
+#include "benchtable.h"
 
 #include "platform/odbctext.h"
-#include "platform/recordset.h"
 #include "velkit/core/vrecordsetreader.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
+
+using namespace bench;
 
 namespace
 {
-constexpr int ROWS = 1000000;
-constexpr int COLUMNS = 8;
 constexpr int REPEATS = 3;
-constexpr const char* DATABASE = "/tmp/qvx-reader-bench-1m.sqlite";
-constexpr const wchar_t* QUERY = L"SELECT * FROM bench";
-
-// StepAPI makes the driver step through the result instead of loading it whole, so memory stays
-// flat in the driver too.
-std::string ConnectionText(const std::string& file)
-{
-    return "Driver=" QVX_SQLITE_ODBC_DRIVER ";Database=" + file + ";StepAPI=1;";
-}
-
-void Execute(platform::OdbcConnection& connection, const wxString& sql)
-{
-    platform::OdbcStatement statement(connection);
-    std::vector<SQLWCHAR> text = platform::ToSqlText(sql);
-    platform::Check(SQLExecDirectW(statement.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, statement.get(),
-                    "SQLExecDirect");
-}
-
-bool TableIsThere(platform::OdbcEnvironment& environment)
-{
-    if (!std::filesystem::exists(DATABASE))
-        return false;
-    try
-    {
-        platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(DATABASE));
-        platform::Recordset count(connection, L"SELECT count(*) FROM bench");
-        return !count.IsEOF() && wxString(count.GetFieldText(0)) == wxString::Format(L"%d", ROWS);
-    }
-    catch (const platform::OdbcError&)
-    {
-        return false;
-    }
-}
-
-// Integers, doubles, 20-character texts and some NULLs; written to a side file and renamed, so an
-// interrupted build is never taken for a finished one.
-void BuildTable(platform::OdbcEnvironment& environment)
-{
-    std::printf("building %d rows into %s ...\n", ROWS, DATABASE);
-    const std::string building = std::string(DATABASE) + ".building";
-    std::filesystem::remove(building);
-    {
-        platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(building));
-        Execute(connection,
-                L"CREATE TABLE bench (id INTEGER, grp INTEGER, price REAL, ratio REAL, code TEXT, "
-                L"label TEXT, note TEXT, maybe INTEGER)");
-        Execute(connection,
-                wxString::Format(L"INSERT INTO bench WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                                 L"FROM c WHERE x < %d) "
-                                 L"SELECT x, x * 7 %% 1000, x * 0.25, x / 3.0, printf('%%020d', x), "
-                                 L"substr('abcdefghijklmnopqrstuvwxyz', 1 + x %% 6, 20), "
-                                 L"CASE WHEN x %% 10 = 0 THEN NULL ELSE printf('note-%%015d', x) END, "
-                                 L"CASE WHEN x %% 7 = 0 THEN NULL ELSE x END FROM c",
-                                 ROWS));
-    }
-    std::filesystem::rename(building, DATABASE);
-}
-
-double ResidentMegabytes()
-{
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 class CountingObserver : public CVRecordsetObserver
 {
@@ -232,10 +163,8 @@ int main()
     try
     {
         platform::OdbcEnvironment environment;
-        if (!TableIsThere(environment))
-            BuildTable(environment);
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(DATABASE));
+        ConnectToTable(environment, connection);
 
         std::printf("reader benchmark: %d rows x %d columns, SQLite ODBC, %s, best of %d\n", ROWS, COLUMNS,
                     DATABASE, REPEATS);

@@ -26,7 +26,7 @@
 
 namespace
 {
-constexpr int REPEATS = 15;
+constexpr int REPEATS = 25;
 
 class CountingObserver : public CDSNObserver
 {

@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 namespace platform
 {
@@ -18,6 +19,7 @@ public:
         const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(L"Qorvex");
         return wxMessageBox(text, caption, style);
     }
+    void Beep() override { wxBell(); }
 };
 
 WxMessageBox g_wxMessageBox;

@@ -12,6 +12,8 @@ public:
     // Shows the text modally under the application's name. style: wxOK, wxYES_NO, … with a
     // wxICON_… flag; the result is wxOK, wxYES, wxNO or wxCANCEL. UI thread only.
     virtual int Show(const wxString& text, long style) = 0;
+    // The error sound (a search that found nothing); the real box rings the display's bell.
+    virtual void Beep() {}
 };
 
 MessageBox& GetMessageBox();

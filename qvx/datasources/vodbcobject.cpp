@@ -10,8 +10,28 @@
 #include <wx/propgrid/props.h>
 
 #include <algorithm>
+#include <deque>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVODBCObject, CVObject);
+
+struct CVODBCObject::Bindings
+{
+    struct Text
+    {
+        CString* field;
+        SQLLEN* cell;
+        SQLWCHAR buffer[256];
+    };
+    struct Number
+    {
+        SQLSMALLINT* shortField;
+        SQLINTEGER* longField;
+        SQLLEN* cell;
+    };
+    std::vector<SQLLEN> cells; // one per result column up to the highest bound one
+    std::deque<Text> texts;    // a deque keeps bound buffers in place as it grows
+    std::vector<Number> numbers;
+};
 
 namespace catalog
 {
@@ -165,7 +185,9 @@ void CVODBCObject::TakeFetchedValues()
     // One conversion buffer per thread, and each field keeps its capacity from row to row, so a
     // fetch allocates nothing once the fields have grown.
     thread_local std::wstring text;
-    for (TextBinding& binding : m_TextBindings)
+    if (!m_pBindings)
+        return;
+    for (Bindings::Text& binding : m_pBindings->texts)
     {
         if (*binding.cell == SQL_NULL_DATA)
         {
@@ -177,7 +199,7 @@ void CVODBCObject::TakeFetchedValues()
         platform::AppendFromSqlText(binding.buffer, size_t(end - binding.buffer), text);
         binding.field->assign(text.data(), text.size());
     }
-    for (const NumberBinding& binding : m_NumberBindings)
+    for (const Bindings::Number& binding : m_pBindings->numbers)
     {
         if (*binding.cell != SQL_NULL_DATA)
             continue;
@@ -194,28 +216,25 @@ bool CVODBCObject::Close()
         return true;
     const SQLRETURN rc = m_Statement->Free();
     m_Statement.reset();
-    m_Cells.clear();
-    m_Cells.shrink_to_fit();
-    m_TextBindings.clear();
-    m_NumberBindings.clear();
+    m_pBindings.reset();
     return Check(rc);
 }
 
 SQLRETURN CVODBCObject::BindLong(SQLUSMALLINT column, SQLINTEGER* field, SQLLEN* cell)
 {
-    m_NumberBindings.push_back({nullptr, field, cell});
+    Bound().numbers.push_back({nullptr, field, cell});
     return SQLBindCol(GetStatement(), column, SQL_C_LONG, field, 0, cell);
 }
 
 SQLRETURN CVODBCObject::BindShort(SQLUSMALLINT column, SQLSMALLINT* field, SQLLEN* cell)
 {
-    m_NumberBindings.push_back({field, nullptr, cell});
+    Bound().numbers.push_back({field, nullptr, cell});
     return SQLBindCol(GetStatement(), column, SQL_C_SHORT, field, 0, cell);
 }
 
 SQLRETURN CVODBCObject::BindString(SQLUSMALLINT column, CString& field, SQLLEN* cell)
 {
-    TextBinding& binding = m_TextBindings.emplace_back();
+    Bindings::Text& binding = Bound().texts.emplace_back();
     binding.field = &field;
     binding.cell = cell;
     std::fill(std::begin(binding.buffer), std::end(binding.buffer), SQLWCHAR(0));
@@ -238,7 +257,19 @@ SQLHSTMT CVODBCObject::GetStatement() const
 
 void CVODBCObject::PrepareCells(SQLUSMALLINT highestColumn)
 {
-    m_Cells.assign(highestColumn, 0);
+    Bound().cells.assign(highestColumn, 0);
+}
+
+SQLLEN* CVODBCObject::Cell(SQLUSMALLINT column)
+{
+    return &Bound().cells.at(column - 1);
+}
+
+CVODBCObject::Bindings& CVODBCObject::Bound()
+{
+    if (!m_pBindings)
+        m_pBindings = std::make_unique<Bindings>();
+    return *m_pBindings;
 }
 
 SQLWCHAR* CVODBCObject::Argument(const CString& text, std::vector<std::vector<SQLWCHAR>>& args)

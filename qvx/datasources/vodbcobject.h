@@ -14,7 +14,6 @@
 #include <sqlext.h>
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -91,7 +90,7 @@ protected:
     // Makes one length cell per result column up to the highest bound one; the cells stay in place
     // until Close.
     void PrepareCells(SQLUSMALLINT highestColumn);
-    SQLLEN* Cell(SQLUSMALLINT column) { return &m_Cells[column - 1]; }
+    SQLLEN* Cell(SQLUSMALLINT column);
     // What a number field holds before the first row and after a NULL.
     virtual SQLINTEGER InitialNumber() const { return 0; }
     // A catalog argument: null for a null or empty text, else the UTF-16 text (kept in args).
@@ -101,26 +100,15 @@ protected:
     SQLWCHAR* SchemaArgument(std::vector<std::vector<SQLWCHAR>>& args) const;
 
 private:
-    struct TextBinding
-    {
-        CString* field;
-        SQLLEN* cell;
-        SQLWCHAR buffer[256];
-    };
-    struct NumberBinding
-    {
-        SQLSMALLINT* shortField;
-        SQLINTEGER* longField;
-        SQLLEN* cell;
-    };
+    // The length cells and bound buffers of an open cursor; row copies have none.
+    struct Bindings;
+    Bindings& Bound();
     void ReportDiagnostics();
     void TakeFetchedValues();
 
     CVDatabase* m_pDatabase = nullptr;
     SQLRETURN m_nLastResult = 0;
-    std::vector<SQLLEN> m_Cells;
-    std::deque<TextBinding> m_TextBindings; // a deque keeps bound buffers in place as it grows
-    std::vector<NumberBinding> m_NumberBindings;
+    std::unique_ptr<Bindings> m_pBindings;
     // Last, so a statement still held is freed before the buffers bound to it.
     std::unique_ptr<platform::OdbcStatement> m_Statement;
 

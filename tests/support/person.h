@@ -35,9 +35,11 @@ public:
         m_answers.pop_front();
         return answer;
     }
+    void Beep() override { ++beeps; }
 
     std::vector<wxString> texts;
     std::vector<long> styles;
+    int beeps = 0;
 
 private:
     std::deque<int> m_answers;

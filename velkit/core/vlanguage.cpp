@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -117,11 +118,18 @@ int CVLanguageListener::OnSetLanguage(const wxString&)
 int CVLanguageHost::OnSetLanguage(const wxString& code)
 {
     const bool changed = m_Language.SetLanguage(code);
-    for (auto next = m_Listeners.begin(); next != m_Listeners.end();)
+    // A listener may register or unregister others (a window closing its children) while it is
+    // told: walk the listeners as they were, and skip those that have left meanwhile. A left one
+    // is known by its entry, not looked up: a new listener may have the address of a gone one.
+    const std::vector<CVLanguageListener*> listeners(m_Listeners.begin(), m_Listeners.end());
+    ++m_nWalks;
+    for (CVLanguageListener* listener : listeners)
     {
-        CVLanguageListener* listener = *next++;
-        listener->OnSetLanguage(code);
+        if (std::find(m_LeftDuringWalk.begin(), m_LeftDuringWalk.end(), listener) == m_LeftDuringWalk.end())
+            listener->OnSetLanguage(code);
     }
+    if (--m_nWalks == 0)
+        m_LeftDuringWalk.clear();
     return changed ? 1 : 0;
 }
 
@@ -133,8 +141,11 @@ void CVLanguageHost::Register(CVLanguageListener* listener)
 void CVLanguageHost::Unregister(CVLanguageListener* listener)
 {
     const auto found = std::find(m_Listeners.begin(), m_Listeners.end(), listener);
-    if (found != m_Listeners.end())
-        m_Listeners.erase(found);
+    if (found == m_Listeners.end())
+        return;
+    m_Listeners.erase(found);
+    if (m_nWalks > 0)
+        m_LeftDuringWalk.push_back(listener);
 }
 
 CVLanguageHost* CVLanguageHost::Running()

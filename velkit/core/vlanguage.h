@@ -8,6 +8,7 @@
 
 #include <list>
 #include <map>
+#include <vector>
 
 class CVLanguage
 {
@@ -52,7 +53,8 @@ public:
     CVLanguage& GetLanguage() { return m_Language; }
     const CVLanguage& GetLanguage() const { return m_Language; }
     // SetLanguage, then every listener from first to last registered; SetLanguage's result. A
-    // listener may unregister itself while it is told.
+    // listener may unregister itself or others while it is told: one that has left is not told,
+    // one registered meanwhile is told from the next change on.
     virtual int OnSetLanguage(const wxString& code);
     // Appends, without a test for duplicates: a listener registered twice is told twice.
     virtual void Register(CVLanguageListener* listener);
@@ -65,6 +67,11 @@ public:
 protected:
     CVLanguage m_Language;
     std::list<CVLanguageListener*> m_Listeners;
+
+private:
+    // While OnSetLanguage walks (nested walks counted): the listeners unregistered meanwhile.
+    int m_nWalks = 0;
+    std::vector<CVLanguageListener*> m_LeftDuringWalk;
 };
 
 namespace KT::Lang

@@ -8,6 +8,9 @@ CVThread::CVThread(Procedure procedure, void* parameter) : m_procedure(procedure
 CVThread::~CVThread()
 {
     Shutdown();
+    // Only when the procedure deleted its own object: nobody is left to join the thread.
+    if (m_thread.joinable())
+        m_thread.detach();
 }
 
 CVThread* CVThread::BeginThread(Procedure procedure, void* parameter)
@@ -18,6 +21,8 @@ CVThread* CVThread::BeginThread(Procedure procedure, void* parameter)
 
 bool CVThread::CreateThread()
 {
+    // Held while the thread starts: a procedure that asks at once waits until m_thread is set.
+    const std::lock_guard lock(m_mutex);
     if (!m_procedure || m_thread.joinable())
         return false;
     try
@@ -40,16 +45,15 @@ int CVThread::Wait()
 
 void CVThread::Shutdown()
 {
+    std::thread worker;
     {
         const std::lock_guard lock(m_mutex);
         m_bStop = true;
+        // A procedure that shuts down its own thread only asks it to stop; the owner joins it.
+        if (m_thread.get_id() != std::this_thread::get_id())
+            worker = std::move(m_thread);
     }
     m_changed.notify_all();
-    if (!m_thread.joinable())
-        return;
-    // A procedure that shuts down its own thread cannot wait for itself.
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
-        m_thread.join();
+    if (worker.joinable())
+        worker.join();
 }

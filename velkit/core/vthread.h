@@ -26,14 +26,15 @@ public:
 
     // 2 when the stop event is set (it wins), 1 when the run event is set, without time limit.
     int Wait();
-    // Sets the stop event and waits until the thread has ended.
+    // Sets the stop event and waits until the thread has ended. Called by the procedure on its own
+    // thread, it only sets the stop event: the owner's Shutdown (or the destructor) joins.
     void Shutdown();
 
 private:
     Procedure m_procedure;
     void* m_parameter;
-    std::thread m_thread;
     std::mutex m_mutex;
+    std::thread m_thread; // guarded by m_mutex
     std::condition_variable m_changed;
     bool m_bStop = false;
     bool m_bRun = true;

@@ -35,30 +35,41 @@ int CVDialog::DoModal()
 {
     if (m_bSuppressInBatchMode && IsBatchRunning())
         return platform::IDCANCEL;
-    if (!GetHandle())
-    {
-        if (!Create(m_pParent.get(), platform::WindowId(int(m_nTemplateId)), m_strCaption))
-            return -1;
-        Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-        Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-        // Escape and the close box reach OnCancel even without a Cancel button.
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
-        // OnInitDialog ran already; wx's own initialisation would load the controls a second time.
-        Bind(wxEVT_INIT_DIALOG, [](wxInitDialogEvent&) {});
-        Bind(wxEVT_IDLE,
-             [this](wxIdleEvent& event)
-             {
-                 OnAfterKickIdle();
-                 event.Skip();
-             });
-        BindHelp(this);
-        BindF1(this);
-        CreateControls();
-        OnInitDialog();
-    }
+    if (!CreateWindowOnce())
+        return -1;
     return platform::ProgramId(ShowModal());
+}
+
+bool CVDialog::CreateModeless()
+{
+    return CreateWindowOnce();
+}
+
+bool CVDialog::CreateWindowOnce()
+{
+    if (GetHandle())
+        return true;
+    if (!Create(m_pParent.get(), platform::WindowId(int(m_nTemplateId)), m_strCaption))
+        return false;
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    // Escape and the close box reach OnCancel even without a Cancel button.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+    // OnInitDialog ran already; wx's own initialisation would load the controls a second time.
+    Bind(wxEVT_INIT_DIALOG, [](wxInitDialogEvent&) {});
+    Bind(wxEVT_IDLE,
+         [this](wxIdleEvent& event)
+         {
+             OnAfterKickIdle();
+             event.Skip();
+         });
+    BindHelp(this);
+    BindF1(this);
+    CreateControls();
+    OnInitDialog();
+    return true;
 }
 
 bool CVDialog::OnInitDialog()
@@ -81,14 +92,17 @@ bool CVDialog::OnInitDialog()
 void CVDialog::OnOK()
 {
     SaveSettings();
-    if (UpdateData(true))
+    if (UpdateData(true) && IsModal())
         EndModal(wxID_OK);
 }
 
 void CVDialog::OnCancel()
 {
     SaveSettings();
-    EndModal(wxID_CANCEL);
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
 }
 
 bool CVDialog::UpdateData(bool save)

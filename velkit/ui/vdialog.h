@@ -10,6 +10,9 @@
 // shows the dialog modally and answers with the Windows result code (platform/windowids.h) of the
 // button that ended it. A dialog object is shown once; a second DoModal shows the same window again.
 // OK, Cancel, Escape and the close box all end in OnOK or OnCancel, which save settings first.
+//
+// The modeless form (CreateModeless, then Show) is made once and kept: OK takes the values and
+// leaves the dialog open, Cancel hides it. Batch mode does not suppress it.
 
 #include "vhelpprovider.h"
 
@@ -35,6 +38,9 @@ public:
     ~CVDialog() override;
 
     virtual int DoModal();
+    // Creates the window, its controls and OnInitDialog once, for a dialog shown modelessly; false
+    // when the window cannot be made. It is not shown.
+    bool CreateModeless();
 
     CString GetHelpTitle() const override { return m_strHelpTitle; }
     int OnSetLanguage(const wxString&) override { return 1; }
@@ -63,10 +69,10 @@ protected:
     // Loads the controls from the values (TransferDataToWindow), makes the bold font and puts the
     // header band above the controls; derived dialogs call it first.
     virtual bool OnInitDialog();
-    // SaveSettings, then the values from the controls (Validate, TransferDataFromWindow); the dialog
-    // ends with IDOK when they are taken and stays open otherwise.
+    // SaveSettings, then the values from the controls (Validate, TransferDataFromWindow); a modal
+    // dialog ends with IDOK when they are taken and stays open otherwise.
     virtual void OnOK();
-    // SaveSettings, then the dialog ends with IDCANCEL.
+    // SaveSettings, then a modal dialog ends with IDCANCEL; a modeless one hides.
     virtual void OnCancel();
 
     // UpdateData(false) loads the controls, UpdateData(true) validates and takes their values.
@@ -84,6 +90,7 @@ protected:
 
 private:
     static bool IsBatchRunning();
+    bool CreateWindowOnce();
 
     wxWeakRef<wxWindow> m_pParent;
     unsigned m_nTemplateId;

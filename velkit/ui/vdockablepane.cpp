@@ -1,5 +1,7 @@
 #include "vdockablepane.h"
 
+#include <wx/aui/framemanager.h>
+
 #include <vector>
 
 wxIMPLEMENT_ABSTRACT_CLASS(CVDockablePane, wxPanel);
@@ -27,6 +29,26 @@ bool CVDockablePane::IsActive() const
 bool CVDockablePane::IsCommandAvailable(int, int&) const
 {
     return false;
+}
+
+void CVDockablePane::ShowPane(bool activate)
+{
+    wxAuiManager* manager = wxAuiManager::GetManager(this);
+    if (wxAuiPaneInfo* pane = manager ? &manager->GetPane(this) : nullptr; pane && pane->IsOk())
+    {
+        if (!pane->IsShown())
+        {
+            pane->Show();
+            manager->Update();
+        }
+    }
+    else
+        Show();
+    if (activate)
+    {
+        wxWindow* content = m_pContentControl.get();
+        (content ? content : this)->SetFocus();
+    }
 }
 
 void CVDockablePane::InitialUpdateDescendants(wxWindow* root)

@@ -31,6 +31,10 @@ public:
     virtual void Fill() {}
     virtual void Clear() {}
 
+    // Shows the pane: through the docking manager that places it, else as a window; activate also
+    // gives the keyboard focus to its content control (or the pane).
+    void ShowPane(bool activate);
+
     // The control that shows the pane's content (a tree, a grid, ...), not owned; none by default.
     void SetContentControl(wxWindow* control) { m_pContentControl = control; }
     wxWindow* GetContentControl() const { return m_pContentControl.get(); }

@@ -123,6 +123,31 @@ TEST(RegisterShellType, WritesTheDesktopFilesAndRemovesThemAgain)
     unsetenv("XDG_TEMPLATES_DIR");
 }
 
+// A procedure that shuts its own thread down at once, while the owner is still starting it and
+// then shuts it down too: no race on the thread object (the thread sanitizer build tells), no
+// failed detach or join, and the procedure's Wait sees the stop.
+TEST(Thread, SelfShutdownRacesWithNothing)
+{
+    static std::atomic<int> stopsSeen{0};
+    stopsSeen = 0;
+    auto procedure = [](void* self) -> unsigned
+    {
+        auto* thread = static_cast<CVThread*>(self);
+        thread->Shutdown();
+        stopsSeen += thread->Wait() == 2;
+        return 0;
+    };
+    constexpr int ROUNDS = 300;
+    for (int round = 0; round < ROUNDS; ++round)
+    {
+        CVThread thread(procedure, &thread);
+        ASSERT_TRUE(thread.CreateThread());
+        if (round % 2)
+            thread.Shutdown(); // else the destructor does
+    }
+    EXPECT_EQ(stopsSeen, ROUNDS);
+}
+
 TEST(Thread, WaitAnswersRunUntilShutdown)
 {
     struct Shared

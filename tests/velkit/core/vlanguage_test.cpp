@@ -197,3 +197,25 @@ TEST_F(LanguageHostTest, ListenerMayLeaveWhileItIsTold)
     EXPECT_EQ(log, (std::vector<std::string>{"leaving:DE:&Hilfe", "staying:DE:&Hilfe"}));
     EXPECT_EQ(app.Listeners().size(), 1u);
 }
+
+TEST_F(LanguageHostTest, ListenerMayRemoveOthersWhileItIsTold)
+{
+    std::vector<std::string> log;
+    Listener closing(log, "closing");
+    auto child = std::make_unique<Listener>(log, "child");
+    Listener last(log, "last");
+    std::unique_ptr<Listener> added;
+    // A window that closes its child window and opens another while it is told.
+    closing.onCall = [&]
+    {
+        child.reset();
+        added = std::make_unique<Listener>(log, "added");
+    };
+
+    app.OnSetLanguage(L"DE");
+    EXPECT_EQ(log, (std::vector<std::string>{"closing:DE:&Hilfe", "last:DE:&Hilfe"}));
+    log.clear();
+    closing.onCall = nullptr;
+    app.OnSetLanguage(L"EN");
+    EXPECT_EQ(log, (std::vector<std::string>{"closing:EN:&Help", "last:EN:&Help", "added:EN:&Help"}));
+}
