@@ -17,6 +17,8 @@
 
 #include "shell/appservices.h"
 
+#include "query/finddlg.h"
+
 #include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vwinappex.h"
 
@@ -60,7 +62,7 @@ wxBitmap DrawSplash(const wxString& version)
 
 const unsigned SCHEMA_BROWSER_COMMANDS[] = {
     MainCommand::ID_BOOKMARK_SET,   MainCommand::ID_BOOKMARK_DELETE, MainCommand::ID_BOOKMARK_PREVIOUS,
-    MainCommand::ID_BOOKMARK_NEXT,  MainCommand::ID_INSERT_SNIPPET,  MainCommand::ID_EDIT_FIND,
+    MainCommand::ID_BOOKMARK_NEXT,  MainCommand::ID_INSERT_SNIPPET,  ID_EDIT_FIND,
     MainCommand::ID_EDIT_FIND_NEXT,
 };
 } // namespace
@@ -332,7 +334,14 @@ void CMainFrame::OnClose(wxCloseEvent& event)
             return;
         }
     }
+    if (m_pFindDlg)
+        m_pFindDlg->Destroy();
     event.Skip();
+}
+
+CFindDlg* CMainFrame::ShowFindDialog(CSearchSpace* space)
+{
+    return CFindDlg::ShowFor(m_pFindDlg, this, space);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event)

@@ -5,6 +5,7 @@
 
 #include "apptesting.h"
 
+#include "query/finddlg.h"
 #include "shell/applook.h"
 #include "shell/consolebar.h"
 #include "shell/maincommands.h"
@@ -318,6 +319,9 @@ TEST(MainFrame, ClosingWithTwoConnectionsAsksOnceAndNoKeepsTheProgramTheScriptEx
     app.m_Options.LogInOut.QuitConnections = 0;
     // A second main frame of the same kind, so a close that goes through ends only that one.
     wxWeakRef<TestFrame> frame = OpenTestFrame();
+    CSearchSpace space;
+    wxWeakRef<CFindDlg> findDialog = frame->ShowFindDialog(&space);
+    ASSERT_TRUE(findDialog);
     {
         qvxtest::MessageBoxAnswers person({wxNO});
         frame->Close(false);
@@ -337,6 +341,7 @@ TEST(MainFrame, ClosingWithTwoConnectionsAsksOnceAndNoKeepsTheProgramTheScriptEx
     for (int turn = 0; turn < 20 && frame; ++turn)
         wxYield();
     EXPECT_FALSE(frame);
+    EXPECT_FALSE(findDialog) << "the find dialog goes with the frame";
     app.m_Connections.Disconnect(user);
     app.m_Connections.Disconnect(system);
 }
@@ -474,4 +479,21 @@ TEST(MainFrame, FindReachesTheSchemaBrowserWhileItIsActiveElseTheUsualRoute)
     // A command the browser does not take keeps the usual route even while it is active.
     EXPECT_FALSE(Update(*frame, ID_EDIT_FIND_NEXT).enabled);
     frame->Destroy();
+}
+
+TEST(MainFrame, TheOneFindDialogIsMadeOnceAndFollowsTheSpaceThatAsks)
+{
+    CMainFrame& frame = Frame();
+    wxPanel first(&frame, wxID_ANY);
+    wxPanel second(&frame, wxID_ANY);
+    CSearchSpace one;
+    CSearchSpace two;
+    ASSERT_TRUE(one.Register(&first)) << "the registered main window shows it";
+    CFindDlg* dialog = frame.GetFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetSearchSpace(), &one);
+    EXPECT_EQ(frame.ShowFindDialog(&two), dialog) << "one dialog";
+    EXPECT_EQ(dialog->GetSearchSpace(), &two);
+    dialog->Hide();
 }
