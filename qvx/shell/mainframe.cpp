@@ -217,21 +217,29 @@ void CMainFrame::BindCommand(unsigned command, std::function<void()> handler,
                              std::function<void(wxUpdateUIEvent&)> update)
 {
     const int windowId = platform::WindowId(int(command));
+    // Enabled unless the rule says otherwise: a rule may only tick.
+    auto rule = [update = std::move(update)](wxUpdateUIEvent& event)
+    {
+        event.Enable(true);
+        if (update)
+            update(event);
+    };
     Bind(
-        wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, windowId);
-    if (update)
-        Bind(
-            wxEVT_UPDATE_UI,
-            [update = std::move(update)](wxUpdateUIEvent& event)
+        wxEVT_MENU,
+        [handler = std::move(handler), rule, windowId](wxCommandEvent& event)
+        {
+            // A key of a disabled command is not taken, so the focused window still gets it.
+            wxUpdateUIEvent state(windowId);
+            rule(state);
+            if (!state.GetEnabled())
             {
-                // Enabled unless the rule says otherwise: a rule may only tick.
-                event.Enable(true);
-                update(event);
-            },
-            windowId);
-    else
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, windowId);
+                event.Skip();
+                return;
+            }
+            handler();
+        },
+        windowId);
+    Bind(wxEVT_UPDATE_UI, rule, windowId);
 }
 
 bool CMainFrame::IsPaneShown(wxWindow* pane)

@@ -231,6 +231,13 @@ TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisa
             expected.insert(command);
     }
     EXPECT_EQ(disabled, expected);
+    // The key of a disabled command is not taken: the focused window (an editor) still gets it.
+    for (unsigned command : {unsigned(ID_RECORD_FIRST), unsigned(ID_DISCONNECT)})
+    {
+        wxCommandEvent key(wxEVT_MENU, platform::WindowId(int(command)));
+        key.SetEventObject(&frame);
+        EXPECT_FALSE(frame.ProcessWindowEvent(key)) << command;
+    }
     // The program's own list is the table: nothing disabled in secret, nothing forgotten.
     const std::span<const unsigned> pending = GetPendingCommands();
     EXPECT_EQ(std::set<unsigned>(pending.begin(), pending.end()), PENDING);
