@@ -17,6 +17,7 @@
 
 #include "shell/appservices.h"
 
+#include "datasources/schemabrowserbar.h"
 #include "query/finddlg.h"
 
 #include "velkit/ui/vdockablepane.h"
@@ -121,7 +122,7 @@ void CMainFrame::ShowSplash()
 
 CVDockablePane* CMainFrame::CreateSchemaBrowserBar()
 {
-    return new CVDockablePane(this, platform::WindowId(ID_SCHEMA_BROWSER_PANE));
+    return new CSchemaBrowserBar(this, platform::WindowId(ID_SCHEMA_BROWSER_PANE));
 }
 
 bool CMainFrame::CreatePanes()

@@ -77,7 +77,7 @@ public:
 
 protected:
     bool OnCreateFrame() override;
-    // The pane docked as "Schema-Browser" (1009); an empty pane until the browser is built.
+    // The pane docked as "Schema-Browser" (1009): the schema browser.
     virtual CVDockablePane* CreateSchemaBrowserBar();
 
 private:

@@ -60,9 +60,6 @@ const unsigned PENDING_COMMANDS[] = {
     // Options and plug-ins.
     ID_OPTIONS,
     ID_PLUGINS,
-    // Driver information dialogs.
-    ID_DATA_TYPES,
-    ID_GET_INFO,
 };
 } // namespace
 

@@ -42,7 +42,7 @@ using namespace MainCommand;
 namespace
 {
 // Commands disabled without a target of theirs: the query windows, the find, snippet, stored-query,
-// options, plug-in and driver information dialogs. The issue that builds a target enables its
+// options and plug-in dialogs. The issue that builds a target enables its
 // commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
     ID_FILE_PRINT,
@@ -89,14 +89,12 @@ const std::set<unsigned> PENDING = {
     ID_QUERY_MANAGER,
     ID_OPTIONS,
     ID_PLUGINS,
-    ID_DATA_TYPES,
-    ID_GET_INFO,
 };
 
 // Disabled by their own rules in the walk's state: no document, no connected active data source,
 // no user tools.
-const std::set<unsigned> DISABLED_BY_RULE = {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DISCONNECT,
-                                             ID_TOOLS_ENTRY};
+const std::set<unsigned> DISABLED_BY_RULE = {ID_FILE_CLOSE, ID_FILE_SAVE,  ID_FILE_SAVE_AS,
+                                             ID_DISCONNECT, ID_DATA_TYPES, ID_TOOLS_ENTRY};
 
 // Bound by the application or the frame's base, without an update rule of their own.
 const std::set<unsigned> BOUND_WITHOUT_RULE = {ID_APP_EXIT, ID_APP_ABOUT, ID_FILE_PRINT_SETUP,
