@@ -84,6 +84,9 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::OnCreateFrame()
 {
     ShowSplash();
+    // The toolbars' tips read the command texts through the language table.
+    if (CVLanguageHost* host = CVLanguageHost::Running())
+        host->GetLanguage().SetCommandTextSource(&GetCommandTip);
     SetMenuBar(CreateMainMenuBar(CMainToolbars::GetEntries(), m_pRecentFiles));
     if (!m_Toolbars.Create(*this, GetDockingManager()) || !CreatePanes())
         return false;

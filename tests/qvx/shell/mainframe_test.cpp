@@ -274,6 +274,12 @@ TEST(MainFrame, BuildsMenusToolbarsPanesAndStatusPanesInTheirPlaces)
         position = toolbar.dock_pos;
     }
     EXPECT_EQ(frame.GetStatusBarEx()->GetFieldsCount(), int(CMainStatusBar::PANE_COUNT));
+    // Toolbar tips: the command's text and its key from the one table.
+    wxString tip, description;
+    ASSERT_TRUE(
+        frame.GetToolbars().Find(318)->GetToolTipTexts(platform::WindowId(int(ID_RUN)), tip, description));
+    EXPECT_EQ(tip, L"Ausführen (F5)");
+    EXPECT_EQ(description, L"Führt das Skript des aktiven SQL-Fensters aus.");
 }
 
 TEST(MainFrame, LogShowsAtStartWhenTheFileSaysAutoShowGlobalAndNoLayoutIsSaved)
