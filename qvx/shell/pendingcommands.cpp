@@ -57,8 +57,7 @@ const unsigned PENDING_COMMANDS[] = {
     ID_INSERT_SNIPPET,
     ID_SNIPPETS,
     ID_QUERY_MANAGER,
-    // Options and plug-ins.
-    ID_OPTIONS,
+    // Plug-ins.
     ID_PLUGINS,
 };
 } // namespace

@@ -42,7 +42,7 @@ using namespace MainCommand;
 namespace
 {
 // Commands disabled without a target of theirs: the query windows, the find, snippet, stored-query,
-// options and plug-in dialogs. The issue that builds a target enables its
+// plug-in dialog. The issue that builds a target enables its
 // commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
     ID_FILE_PRINT,
@@ -87,7 +87,6 @@ const std::set<unsigned> PENDING = {
     ID_INSERT_SNIPPET,
     ID_SNIPPETS,
     ID_QUERY_MANAGER,
-    ID_OPTIONS,
     ID_PLUGINS,
 };
 
