@@ -53,12 +53,8 @@ const unsigned PENDING_COMMANDS[] = {
     // The find dialog.
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
-    // Snippets and stored queries.
+    // The editor's snippet picker.
     ID_INSERT_SNIPPET,
-    ID_SNIPPETS,
-    ID_QUERY_MANAGER,
-    // Plug-ins.
-    ID_PLUGINS,
 };
 } // namespace
 

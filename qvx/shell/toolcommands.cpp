@@ -5,8 +5,13 @@
 #include "maincommands.h"
 #include "mainframe.h"
 #include "optionsdlg.h"
+#include "pluginsdlg.h"
+#include "qorvexapp.h"
 
 #include "shell/appservices.h"
+
+#include "query/stored/querymanagerdlg.h"
+#include "query/stored/sqlsnippetdlg.h"
 
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
@@ -35,6 +40,27 @@ CToolCommands::CToolCommands(CMainFrame& frame) : m_Frame(frame)
     m_Frame.BindCommand(ID_CUSTOMIZE, [this] { Customize(); });
     m_Frame.BindCommand(ID_KEYBOARD_MAP, [this] { ShowKeyboardMap(); });
     m_Frame.BindCommand(ID_OPTIONS, [this] { ShowOptions(); });
+    m_Frame.BindCommand(ID_PLUGINS,
+                        [this]
+                        {
+                            if (CQorvexApp* app = CQorvexApp::Get())
+                            {
+                                CPluginsDlg dialog(app->m_PluginKernel, &m_Frame);
+                                dialog.DoModal();
+                            }
+                        });
+    m_Frame.BindCommand(ID_SNIPPETS,
+                        [this]
+                        {
+                            CSqlSnippetDlg dialog(&m_Frame);
+                            dialog.DoModal();
+                        });
+    m_Frame.BindCommand(ID_QUERY_MANAGER,
+                        [this]
+                        {
+                            CQueryManagerDlg dialog(&m_Frame);
+                            dialog.DoModal();
+                        });
     for (unsigned command = ID_TOOLS_FIRST; command <= ID_TOOLS_LAST; ++command)
     {
         const size_t index = command - ID_TOOLS_FIRST;

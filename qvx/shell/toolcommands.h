@@ -1,6 +1,7 @@
 #pragma once
 // The Extras menu's own commands: macros, the program's folders and configuration file opened on
-// the desktop, customisation, options, the keyboard map and the user's external tools. UI thread only.
+// the desktop, customisation, options, plug-ins, snippets and stored queries, the keyboard map and the user's
+// external tools. UI thread only.
 
 #include "usertools.h"
 

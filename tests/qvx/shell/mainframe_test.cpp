@@ -41,9 +41,8 @@ using namespace MainCommand;
 
 namespace
 {
-// Commands disabled without a target of theirs: the query windows, the find, snippet, stored-query,
-// plug-in dialog. The issue that builds a target enables its
-// commands and takes them out of this table.
+// Commands disabled without a target of theirs: the query windows' (their find and snippet picker
+// among them). The issue that builds a target enables its commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
     ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW,
@@ -85,9 +84,6 @@ const std::set<unsigned> PENDING = {
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
     ID_INSERT_SNIPPET,
-    ID_SNIPPETS,
-    ID_QUERY_MANAGER,
-    ID_PLUGINS,
 };
 
 // Disabled by their own rules in the walk's state: no document, no connected active data source,
