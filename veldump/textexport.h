@@ -13,6 +13,8 @@
 
 #include "velkit/core/vrecordsetobserver.h"
 
+#include <memory>
+
 class CVPlugin;
 
 class CTextExport : public CVRecordsetObserver

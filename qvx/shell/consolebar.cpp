@@ -17,7 +17,9 @@
 
 #include <wx/artprov.h>
 #include <wx/datetime.h>
+#include <wx/filedlg.h>
 #include <wx/imaglist.h>
+#include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 

@@ -11,6 +11,7 @@
 #include "velkit/core/vpluginkernel.h"
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/tokenzr.h>

@@ -15,9 +15,12 @@
 
 CPropertyBar::CPropertyBar(wxWindow* parent, wxWindowID id) : CVDockablePane(parent, id)
 {
-    m_pGrid = new wxPropertyGridManager(this, platform::WindowId(IDC_GRID), wxDefaultPosition, wxDefaultSize,
-                                        wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER |
-                                            wxBORDER_NONE);
+    // The description box is switched on only after the grid has its first size: created with it,
+    // wx lays the box out at its "no size yet" width and GTK refuses that with a critical message.
+    m_pGrid = new wxPropertyGridManager(this, platform::WindowId(IDC_GRID), wxDefaultPosition, wxSize(250, 200),
+                                        wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxBORDER_NONE);
+    m_pGrid->SendSizeEvent();
+    m_pGrid->SetWindowStyleFlag(m_pGrid->GetWindowStyleFlag() | wxPG_DESCRIPTION);
     m_pGrid->AddPage();
     SetContentControl(m_pGrid->GetGrid());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
