@@ -1,0 +1,798 @@
+// The script runner against the sandbox's SQLite and PostgreSQL data sources, connected the
+// program's way through the application; the window side is recorded.
+
+#include "recordingrunner.h"
+
+#include "apptesting.h"
+
+#include "velkit/core/vmakros.h"
+
+#include "platform/keypoller.h"
+#include "platform/odbc.h"
+#include "platform/recordset.h"
+
+#include "support/person.h"
+#include "support/report_sink.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include <unistd.h>
+
+using scripttest::RecordingRunner;
+
+namespace
+{
+enum class Backend
+{
+    Sqlite,
+    Postgres,
+};
+
+wxString Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? wxString::FromUTF8(value) : wxString();
+}
+
+// The tables of a test carry the process number: test processes run side by side on one server.
+wxString OwnTables(wxString sql)
+{
+    const wxString suffix = wxString::Format(L"_%d", int(::getpid()));
+    for (const wchar_t* table : {L"qvx_run", L"qvx_where", L"qvx_gone"})
+        sql.Replace(table, table + suffix);
+    return sql;
+}
+
+CString Makro(const wchar_t* name)
+{
+    CString value;
+    KT::MAKROS::GetMakroValue(name, value);
+    return value;
+}
+
+// Escape as the person presses it: after the given number of polls, and from then on.
+class EscapeAfter : public platform::KeyPoller
+{
+public:
+    explicit EscapeAfter(int polls = -1) : m_polls(polls) { platform::SetKeyPoller(this); }
+    ~EscapeAfter() override { platform::SetKeyPoller(nullptr); }
+    bool IsEscapeDown() override { return m_polls >= 0 && ++m_count > m_polls; }
+
+private:
+    int m_polls;
+    int m_count = 0;
+};
+
+// A message box whose answer comes while something else happens during its modal loop.
+class BusyMessageBox : public qvxtest::MessageBoxAnswers
+{
+public:
+    BusyMessageBox(std::function<void()> during, std::deque<int> answers)
+        : MessageBoxAnswers(std::move(answers)), m_during(std::move(during))
+    {
+    }
+    int Show(const wxString& text, long style) override
+    {
+        m_during();
+        return MessageBoxAnswers::Show(text, style);
+    }
+
+private:
+    std::function<void()> m_during;
+};
+
+// An independent connection, for looking at what a script left in the database.
+class BareConnection
+{
+public:
+    explicit BareConnection(Backend backend) : m_connection(m_environment)
+    {
+        m_connection.Connect(backend == Backend::Postgres ? qvxtest::PostgresConnectionText()
+                                                          : qvxtest::SqliteConnectionText());
+    }
+    void Execute(const wxString& sql) { platform::Recordset(m_connection, OwnTables(sql)); }
+    // The first column of the first row; empty for none or NULL.
+    wxString Value(const wxString& sql)
+    {
+        platform::Recordset recordset(m_connection, OwnTables(sql));
+        const wchar_t* value = recordset.IsEOF() ? nullptr : recordset.GetFieldText(0);
+        return value ? wxString(value) : wxString();
+    }
+
+private:
+    platform::OdbcEnvironment m_environment;
+    platform::OdbcConnection m_connection;
+};
+
+class ScriptRunBase : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app = &qvxtest::StartQorvexApp();
+        m_mainWindow = m_app->GetTopWindow();
+        platform::SetMainWindow(&m_main);
+        m_app->m_Options.LogInOut.OpenDB = 2;
+        m_app->m_bScriptExit = false;
+        KT::MAKROS::SetMakroValue(L".BatchMode", L"Off");
+    }
+    void TearDown() override
+    {
+        for (const Backend backend : {Backend::Sqlite, Backend::Postgres})
+        {
+            CVDSN open = Dsn(backend);
+            m_app->m_Connections.Disconnect(open);
+        }
+        platform::SetMainWindow(dynamic_cast<platform::MessageTarget*>(m_mainWindow));
+        KT::MAKROS::SetMakroValue(L".BatchMode", L"Off");
+    }
+
+    static CVDSN Dsn(Backend backend)
+    {
+        return CVDSN(backend == Backend::Postgres ? qvxtest::POSTGRES_DSN : qvxtest::SQLITE_DSN,
+                     CVDSN::DSN_USER);
+    }
+    // Connects through the application with saved parameters, as CONNECT does.
+    void ConnectTo(Backend backend)
+    {
+        CVConnectionInfo info(Dsn(backend));
+        if (backend == Backend::Postgres)
+        {
+            info.m_strUID = Env("QVX_PG_USER");
+            info.SetPassword(Env("QVX_PG_PASSWORD"));
+        }
+        m_app->m_Connections.SetConnectionInfo(info);
+        ASSERT_TRUE(m_app->ConnectDSN(Dsn(backend), true));
+    }
+    // The report texts of a run of the text, "type text" each.
+    std::vector<wxString> Run(const wxString& text, bool checkOnly = false)
+    {
+        m_runner.TakeReports();
+        m_result = m_runner.Execute(OwnTables(text).wc_str(), checkOnly);
+        m_reports = m_runner.sink.received;
+        return m_runner.TakeReports();
+    }
+    static bool Has(const std::vector<wxString>& lines, const wxString& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static bool HasStart(const std::vector<wxString>& lines, const wxString& start)
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const wxString& line) { return line.StartsWith(start); });
+    }
+
+    CQorvexApp* m_app = nullptr;
+    wxWindow* m_mainWindow = nullptr;
+    qvxtest::ReportSink m_main;
+    EscapeAfter m_keys;
+    RecordingRunner m_runner;
+    int m_result = -1;
+    // The reports of the last Run, whole.
+    std::vector<CVReport> m_reports;
+};
+
+// Runs on SQLite; the window-side behaviour needs no second database.
+class ScriptRun : public ScriptRunBase
+{
+protected:
+    void SetUp() override
+    {
+        ScriptRunBase::SetUp();
+        ConnectTo(Backend::Sqlite);
+        m_runner.documentDsn = Dsn(Backend::Sqlite);
+    }
+};
+
+// Runs on both data sources: what reaches the database.
+class ScriptSql : public ScriptRunBase, public testing::WithParamInterface<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres)
+            QVX_REQUIRE_POSTGRES();
+        ScriptRunBase::SetUp();
+        ConnectTo(GetParam());
+        m_runner.documentDsn = Dsn(GetParam());
+        m_bare = std::make_unique<BareConnection>(GetParam());
+        m_bare->Execute(L"DROP TABLE IF EXISTS qvx_run");
+        m_bare->Execute(L"CREATE TABLE qvx_run (a INTEGER, s VARCHAR(40))");
+    }
+    void TearDown() override
+    {
+        if (m_bare)
+            m_bare->Execute(L"DROP TABLE IF EXISTS qvx_run");
+        m_bare.reset();
+        ScriptRunBase::TearDown();
+    }
+
+    std::unique_ptr<BareConnection> m_bare;
+};
+
+const wxString HEADER_LINE = L"64 " + wxString(L'-', 64);
+
+TEST_P(ScriptSql, CheckPassReportsEveryErrorAndSendsNothing)
+{
+    const std::vector<wxString> lines = Run(L"INSERT INTO qvx_run (a) VALUES (1);\n"
+                                            L"GRIDVIEW sideways;\n"
+                                            L"INSERT INTO qvx_run (a) VALUES (2);\n"
+                                            L"CHECK a LIKE b");
+    const wxString skipped =
+        L"64 Prüfung wird übersprungen. In der Ausführung wird die Anweisung direkt an die "
+        L"Datenbank übergeben.";
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], L"64 Qorvex - Scripting Language (QVX-SL) Interpreter");
+    EXPECT_EQ(lines[1], HEADER_LINE);
+    EXPECT_TRUE(lines[2].StartsWith(L"64 Zeit: ") && lines[2].EndsWith(L", Datei: /tmp/skript.qsl"))
+        << lines[2];
+    EXPECT_EQ(lines[3], L"64 ");
+    EXPECT_EQ(lines[4], L"64 Starte Prüfung des Skripts...");
+    EXPECT_EQ(lines[5], skipped);
+    EXPECT_EQ(lines[6], L"16 GRIDVIEW: Unbekannter Parameter 'sideways'.");
+    EXPECT_EQ(lines[7], skipped);
+    EXPECT_EQ(lines[8], L"16 CHECK: Unzulässiger Parameter ('LIKE').");
+    EXPECT_EQ(lines[9], L"64 Prüfung abgebrochen.");
+    EXPECT_EQ(m_reports[6].m_strDetail, L"Zeile 2");
+    EXPECT_EQ(m_reports[8].m_strDetail, L"Zeile 4");
+    EXPECT_EQ(m_reports[9].m_strDetail, L"");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
+    EXPECT_EQ(m_bare->Value(L"SELECT COUNT(*) FROM qvx_run"), L"0");
+}
+
+TEST_P(ScriptSql, RunStopsAtTheFailingStatement)
+{
+    const std::vector<wxString> lines = Run(L"INSERT INTO qvx_run (a) VALUES (1);\n"
+                                            L"INSERT INTO qvx_missing (a) VALUES (2);\n"
+                                            L"INSERT INTO qvx_run (a) VALUES (3)");
+    EXPECT_EQ(m_bare->Value(L"SELECT COUNT(*) FROM qvx_run"), L"1");
+    EXPECT_EQ(lines.back(), L"64 Ausführung abgebrochen.");
+    const auto error = std::find_if(m_reports.begin(), m_reports.end(),
+                                    [](const CVReport& r) { return r.m_nType == REPORT_ERROR; });
+    ASSERT_NE(error, m_reports.end());
+    EXPECT_EQ(error->m_strDetail, L"Zeile 2");
+    EXPECT_EQ(error->m_strContext, L"/tmp/skript.qsl");
+    EXPECT_NE(error->m_strText.Find(L"qvx_missing"), wxNOT_FOUND) << error->m_strText;
+    EXPECT_FALSE(Makro(L".ErrorText").empty());
+    EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
+    EXPECT_EQ(m_result, 0);
+}
+
+TEST_P(ScriptSql, AffectedRowsAreCountedAndZeroRowsIsSuccess)
+{
+    m_bare->Execute(L"INSERT INTO qvx_run (a) VALUES (1)");
+    m_bare->Execute(L"INSERT INTO qvx_run (a) VALUES (2)");
+    m_bare->Execute(L"INSERT INTO qvx_run (a) VALUES (3)");
+    const std::vector<wxString> lines = Run(L"UPDATE qvx_run SET a = 5 WHERE a > 100;\n"
+                                            L"DELETE FROM qvx_run WHERE a > 100;\n"
+                                            L"UPDATE qvx_run SET a = a + 1;\n"
+                                            L"SELECT a FROM qvx_run WHERE a = 2");
+    EXPECT_EQ(m_result, 1);
+    const std::vector<wxString> expected = {
+        L"64 Es waren 0 Zeilen von der Datenbank-Operation betroffen.",
+        L"64 Es waren 0 Zeilen von der Datenbank-Operation betroffen.",
+        L"64 Es waren 3 Zeilen von der Datenbank-Operation betroffen.",
+        L"64 Es waren 1 Zeilen von der Datenbank-Operation betroffen.",
+    };
+    std::vector<wxString> counts;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(counts),
+                 [](const wxString& line) { return line.StartsWith(L"64 Es waren"); });
+    ASSERT_EQ(counts.size(), 5u);
+    EXPECT_EQ(std::vector<wxString>(counts.begin(), counts.begin() + 4), expected);
+    EXPECT_EQ(counts[4], L"64 Es waren 4 Zeilen von den Datenbank-Operationen betroffen.");
+    EXPECT_EQ(Makro(L".AffectedRows"), L"1");
+    EXPECT_EQ(Makro(L".AffectedRowsTotal"), L"4");
+}
+
+TEST_P(ScriptSql, LiteralMakroSignReachesTheDatabaseUnchanged)
+{
+    const std::vector<wxString> lines = Run(L"MESSAGE \"Wert $!(X)\";\n"
+                                            L"INSERT INTO qvx_run (a, s) VALUES (1, '$!(X)')");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_TRUE(Has(lines, L"64 Wert $(X)"));
+    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run"), L"$!(X)");
+}
+
+TEST_P(ScriptSql, UnsplittableLineIsSqlUnlessAScriptWordStartsIt)
+{
+    Run(L"INSERT INTO qvx_run (a, s) VALUES (1, 'O\"Brien')");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run"), L"O\"Brien");
+
+    const std::vector<wxString> lines = Run(L"MESSAGE \"offen;\nINSERT INTO qvx_run (a) VALUES (2)");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_TRUE(Has(lines, L"16 MESSAGE: Ein Anführungszeichen ist nicht geschlossen."));
+    EXPECT_EQ(m_bare->Value(L"SELECT COUNT(*) FROM qvx_run"), L"1");
+}
+
+std::string BackendName(const testing::TestParamInfo<Backend>& param)
+{
+    return param.param == Backend::Postgres ? "Postgres" : "Sqlite";
+}
+INSTANTIATE_TEST_SUITE_P(Drivers, ScriptSql, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
+
+TEST_F(ScriptRun, WithoutConnectionTheCheckPassesAndTheRunStops)
+{
+    m_runner.documentDsn = CVDSN(L"NichtVerbunden", CVDSN::DSN_USER);
+    const std::vector<wxString> lines = Run(L"MESSAGE vorher;\nSELECT 1;\nMESSAGE danach");
+    EXPECT_TRUE(HasStart(lines, L"64 Prüfung erfolgreich beendet ("));
+    EXPECT_TRUE(
+        Has(lines, L"16 Es besteht keine Verbindung zur Datenquelle '[Benutzer-DSN]: NichtVerbunden'."));
+    EXPECT_TRUE(Has(lines, L"64 vorher"));
+    EXPECT_FALSE(Has(lines, L"64 danach"));
+    EXPECT_EQ(lines.back(), L"64 Ausführung abgebrochen.");
+    EXPECT_EQ(m_result, 0);
+}
+
+TEST_F(ScriptRun, AWindowWithoutTextOnlyResetsAndCleansUp)
+{
+    KT::MAKROS::SetMakroValue(L".ErrorCode", L"1808");
+    for (const wchar_t* text : {L"", static_cast<const wchar_t*>(nullptr)})
+    {
+        m_runner.window.clear();
+        m_runner.TakeReports();
+        m_runner.Execute(text, false);
+        EXPECT_TRUE(m_runner.TakeReports().empty());
+        EXPECT_EQ(m_runner.window,
+                  (std::vector<wxString>{L"clear output", L"show output", L"close grids", L"repaint"}));
+    }
+    EXPECT_EQ(Makro(L".ErrorCode"), L"0");
+    m_runner.outputWindow = false;
+    m_runner.window.clear();
+    m_runner.Execute(L"", false);
+    EXPECT_EQ(m_runner.window, (std::vector<wxString>{L"clear output", L"close grids", L"repaint"}));
+}
+
+TEST_F(ScriptRun, SuccessfulRunShowsItsTimeInPaneFourAndTheMakros)
+{
+    const std::vector<wxString> lines = Run(L"MESSAGE eins");
+    EXPECT_EQ(m_result, 1);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines[lines.size() - 2].StartsWith(L"64 Ausführung erfolgreich beendet ("));
+    EXPECT_EQ(lines.back(),
+              wxString::Format(L"64 Die Anweisung(en) wurde(n) in %d msecs. erfolgreich ausgeführt.",
+                               int(m_runner.GetLastRunTime())));
+    EXPECT_EQ(Makro(L".RunningTime"), wxString::Format(L"%u", m_runner.GetLastRunTime()));
+    EXPECT_TRUE(m_runner.Status().EndsWith(L"s (5)")) << m_runner.Status();
+    EXPECT_EQ(m_runner.window.front(), L"clear output");
+    EXPECT_TRUE(std::find(m_runner.window.begin(), m_runner.window.end(), L"status Bitte warten... (4)") !=
+                m_runner.window.end());
+    EXPECT_EQ(m_runner.window[m_runner.window.size() - 2], L"wait off");
+    EXPECT_EQ(m_runner.window.back(), L"repaint");
+
+    // Only checking leaves the running time at 0.
+    Run(L"MESSAGE eins", true);
+    EXPECT_EQ(Makro(L".RunningTime"), L"0");
+    EXPECT_EQ(m_runner.GetLastRunTime(), 0u);
+}
+
+TEST_F(ScriptRun, InformationModeDecidesWhichPassTellsAboutSql)
+{
+    const wxString skipped = L"64 Prüfung wird übersprungen.";
+    const wxString counted = L"64 Es waren 1 Zeilen von der Datenbank-Operation betroffen.";
+    std::vector<wxString> lines = Run(L"EXTENDED INFORMATION OFF;\nSELECT 1");
+    EXPECT_FALSE(HasStart(lines, skipped));
+    EXPECT_FALSE(Has(lines, counted));
+    lines = Run(L"EXTENDED INFORMATION ON_EXECUTION;\nSELECT 1");
+    EXPECT_FALSE(HasStart(lines, skipped));
+    EXPECT_TRUE(Has(lines, counted));
+    lines = Run(L"EXTENDED INFORMATION ON_CHECK;\nSELECT 1");
+    EXPECT_TRUE(HasStart(lines, skipped));
+    EXPECT_FALSE(Has(lines, counted));
+    // An unknown mode is ON again, and an error without a text of its own.
+    lines = Run(L"EXTENDED INFORMATION LAUT;\nSELECT 1");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(m_runner.GetInformationMode(), CQVXSLExecuter::INFO_ON);
+    EXPECT_EQ(lines.back(), L"64 Prüfung abgebrochen.");
+}
+
+TEST_F(ScriptRun, JumpsAndLabels)
+{
+    const struct
+    {
+        const wchar_t* script;
+        int result;
+        const wchar_t* present;
+        const wchar_t* absent;
+    } cases[] = {
+        {L"GOTO vorn;\nMESSAGE weg;\nLABEL vorn;\nMESSAGE da", 1, L"64 da", L"64 weg"},
+        {L"LABEL oben;\nADD 1 TO QvxRunde;\nCHECK $(QvxRunde) LT 2;\nGOTO oben", 1,
+         L"64 CHECK-Anweisung war nicht erfolgreich.", L""},
+        {L"GOTO 3;\nMESSAGE weg;\nMESSAGE da", 1, L"64 Springe zu Zeile 3.", L"64 weg"},
+        {L"MESSAGE a;\nGOTO 1", 0, L"16 GOTO: Springen zu Zeile 1 nicht möglich.",
+         L"64 Starte Ausführung des Skripts..."},
+        {L"GOTO 99", 0, L"16 GOTO: Springen zu Zeile 99 nicht möglich.", L""},
+        {L"GOTO nirgends", 0, L"16 GOTO: Springen zu Label 'nirgends' nicht möglich.", L""},
+        {L"LABEL x;\nMESSAGE da;\nLABEL x", 1, L"48 Das Label 'x' ist bereits definiert (Vgl. Z. 1).", L""},
+        {L"LABEL X;\nGOTO x", 0, L"16 GOTO: Springen zu Label 'x' nicht möglich.", L""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.script).utf8_string());
+        qvxtest::MakroScope makros{{L"QvxRunde", L"0"}};
+        const std::vector<wxString> lines = Run(c.script);
+        EXPECT_EQ(m_result, c.result);
+        EXPECT_TRUE(Has(lines, c.present));
+        if (*c.absent)
+        {
+            EXPECT_FALSE(Has(lines, c.absent));
+        }
+    }
+}
+
+TEST_F(ScriptRun, CheckGotoLoopCountsWithAdd)
+{
+    qvxtest::MakroScope makros{{L"N", L"0"}};
+    const std::vector<wxString> lines =
+        Run(L"LABEL oben;\nADD 1 TO N;\nCHECK $(N) GE 5 GOTO oben;\nMESSAGE fertig");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_EQ(Makro(L"N"), L"5");
+    EXPECT_TRUE(Has(lines, L"64 fertig"));
+}
+
+TEST_F(ScriptRun, ExitAndFalseCheckEndTheRunSuccessfully)
+{
+    for (const wchar_t* script : {L"MESSAGE a;\nEXIT;\nMESSAGE b", L"MESSAGE a;\nCHECK 1 = 2;\nMESSAGE b"})
+    {
+        SCOPED_TRACE(wxString(script).utf8_string());
+        const std::vector<wxString> lines = Run(script);
+        EXPECT_EQ(m_result, 1);
+        EXPECT_TRUE(Has(lines, L"64 a"));
+        EXPECT_FALSE(Has(lines, L"64 b"));
+        EXPECT_TRUE(lines[lines.size() - 2].StartsWith(L"64 Ausführung erfolgreich beendet ("));
+    }
+    EXPECT_TRUE(Has(Run(L"EXIT"), L"64 EXIT: Die Skript-Ausführung wird beendet."));
+    EXPECT_TRUE(Has(Run(L"CHECK 1 = 2"), L"64 CHECK-Anweisung war nicht erfolgreich."));
+    EXPECT_FALSE(Has(Run(L"CHECK 0"), L"64 Ausführung erfolgreich beendet"));
+    EXPECT_EQ(m_result, 0);
+}
+
+TEST_F(ScriptRun, MessageTypesReachTheWindowAndTheMainWindow)
+{
+    const struct
+    {
+        const wchar_t* script;
+        int result;
+        const wchar_t* window;
+        const wchar_t* main; // "" when nothing goes there
+    } cases[] = {
+        {L"MESSAGE e1 TYPE e", 0, L"16 e1", L"16 e1"},
+        {L"MESSAGE i1 TYPE I", 1, L"64 i1", L"64 i1"},
+        {L"MESSAGE i2", 1, L"64 i2", L"64 i2"},
+        {L"MESSAGE w1 TYPE W", 1, L"48 w1", L"48 w1"},
+        {L"MESSAGE l1 TYPE l", 1, L"64 l1", L""},
+        {L"MESSAGE q1 TYPE Q", 1, L"48 MESSAGE: Unbekannter MESSAGE-Type 'Q'.", L""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.script).utf8_string());
+        m_main.received.clear();
+        const std::vector<wxString> lines = Run(c.script);
+        EXPECT_EQ(m_result, c.result);
+        EXPECT_TRUE(Has(lines, c.window));
+        if (!*c.main)
+        {
+            EXPECT_TRUE(m_main.received.empty());
+            continue;
+        }
+        ASSERT_EQ(m_main.received.size(), 1u);
+        EXPECT_EQ(m_main.Lines()[0], c.main);
+        EXPECT_EQ(m_main.received[0].m_strSource, Dsn(Backend::Sqlite).GetAsString());
+        EXPECT_TRUE(m_main.received[0].m_bShowDialog);
+    }
+    EXPECT_EQ(Makro(L".ErrorText"), L"(EMPTY)");
+
+    m_runner.documentDsn = CVDSN(L"NichtVerbunden", CVDSN::DSN_USER);
+    m_main.received.clear();
+    Run(L"MESSAGE x TYPE I");
+    ASSERT_EQ(m_main.received.size(), 1u);
+    EXPECT_EQ(m_main.received[0].m_strSource, L"< ohne Verbindung >");
+}
+
+TEST_F(ScriptRun, OutputSettingOffSendsOnlyToTheMainWindowButKeepsTheLastMessage)
+{
+    m_runner.outputWindow = false;
+    m_main.received.clear();
+    const std::vector<wxString> lines = Run(L"MESSAGE letzte TYPE L");
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(m_main.received.empty());
+    EXPECT_TRUE(Makro(L".LastMessage").StartsWith(L"Die Anweisung(en) wurde(n) in "));
+}
+
+TEST_F(ScriptRun, GridViewChangesOnlyTheCurrentRun)
+{
+    m_runner.tabularView = true;
+    m_runner.rowLimit = 100;
+    Run(L"GRIDVIEW OFF;\nGRIDVIEW MAXROWS 7;\nGRIDVIEW MAXROWS -3");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_FALSE(m_runner.IsTabularView());
+    EXPECT_EQ(m_runner.GetGridRowLimit(), 7);
+    Run(L"MESSAGE x");
+    EXPECT_TRUE(m_runner.IsTabularView());
+    EXPECT_EQ(m_runner.GetGridRowLimit(), 100);
+}
+
+TEST_F(ScriptRun, BatchTimerRunsTheScriptUntilItsLimit)
+{
+    const wxString script = L"BATCHMODE TIMER 1 LIMIT 3;\nMESSAGE lauf;\nEXIT;\nMESSAGE nach";
+    const wxString stillBatch = L"64 EXIT: Die Skript-Ausführung befindet sich noch im Batch-Modus.";
+    std::vector<wxString> lines = Run(script);
+    EXPECT_TRUE(Has(lines, L"64 BATCHMODE: Batch-Modus aktiviert. "));
+    EXPECT_TRUE(Has(lines, stillBatch));
+    EXPECT_TRUE(Has(lines, L"64 nach"));
+    EXPECT_EQ(m_runner.batchInterval, 60000);
+    EXPECT_EQ(m_runner.GetBatchCounter(), 2);
+    EXPECT_TRUE(CSQLScriptRunner::IsBatchMode());
+
+    m_runner.OnTimer(CSQLScriptRunner::TIMER_BATCHMODE);
+    lines = m_runner.TakeReports();
+    EXPECT_TRUE(Has(lines, stillBatch));
+    EXPECT_EQ(m_runner.GetBatchCounter(), 1);
+
+    m_runner.OnTimer(CSQLScriptRunner::TIMER_BATCHMODE);
+    lines = m_runner.TakeReports();
+    EXPECT_TRUE(Has(lines, L"64 EXIT: Die Skript-Ausführung wird beendet."));
+    EXPECT_FALSE(Has(lines, L"64 nach"));
+    EXPECT_TRUE(Has(lines, L"64 Batch-Modus beendet."));
+    EXPECT_EQ(m_runner.batchInterval, 0);
+    EXPECT_FALSE(CSQLScriptRunner::IsBatchMode());
+
+    // Another timer's tick is not the batch timer's.
+    m_runner.OnTimer(1808);
+    EXPECT_TRUE(m_runner.TakeReports().empty());
+}
+
+TEST_F(ScriptRun, BatchModeOnLastsOneRun)
+{
+    const std::vector<wxString> lines = Run(L"BATCHMODE ON;\nMESSAGE x");
+    EXPECT_TRUE(Has(lines, L"64 Batch-Modus beendet."));
+    EXPECT_FALSE(CSQLScriptRunner::IsBatchMode());
+    EXPECT_EQ(m_runner.batchInterval, 0);
+
+    // Without a limit it lasts until BATCHMODE OFF; the interval is one a timer accepts.
+    Run(L"BATCHMODE TIMER 0;\nMESSAGE x");
+    EXPECT_TRUE(CSQLScriptRunner::IsBatchMode());
+    EXPECT_EQ(m_runner.batchInterval, 10);
+    EXPECT_EQ(m_runner.GetBatchCounter(), -1);
+    EXPECT_TRUE(Has(Run(L"BATCHMODE OFF"), L"64 BATCHMODE: Batch-Modus deaktiviert. "));
+    EXPECT_FALSE(CSQLScriptRunner::IsBatchMode());
+    EXPECT_EQ(m_runner.batchInterval, 0);
+}
+
+TEST_F(ScriptRun, EscapeStopsAnEndlessLoopAndASleep)
+{
+    for (const wchar_t* script : {L"LABEL a;\nMESSAGE x;\nGOTO a", L"SLEEP 60000"})
+    {
+        SCOPED_TRACE(wxString(script).utf8_string());
+        EscapeAfter escape(50);
+        bool ranDuringBox = false;
+        BusyMessageBox person(
+            [&]
+            {
+                // A batch tick that arrives during the question starts nothing.
+                const size_t before = m_runner.sink.received.size();
+                m_runner.OnTimer(CSQLScriptRunner::TIMER_BATCHMODE);
+                ranDuringBox = m_runner.sink.received.size() != before || ranDuringBox;
+                EXPECT_EQ(m_runner.Execute(L"MESSAGE y", false), 0);
+            },
+            {wxNO, wxYES});
+        const std::vector<wxString> lines = Run(script);
+        EXPECT_FALSE(ranDuringBox);
+        EXPECT_EQ(m_result, 0);
+        ASSERT_EQ(person.texts.size(), 2u);
+        EXPECT_EQ(person.texts[0], L"Möchten Sie die laufende Skript-Ausführung abbrechen?");
+        EXPECT_TRUE(Has(lines, L"16 Die Skript-Ausführung wurde vom Benutzer abgebrochen."));
+        EXPECT_EQ(lines.back(), L"64 Ausführung abgebrochen.");
+        EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
+    }
+}
+
+TEST_F(ScriptRun, ThrowingObserverEndsTheRunAndTheNextRunWorks)
+{
+    struct Throwing : CVRecordsetObserver
+    {
+        RSRCmdResult OnRSRCmd(CVRecordsetReader*, platform::OdbcConnection*, const wchar_t* line) override
+        {
+            if (wxString(line) == L"BOOM")
+                throw std::runtime_error("kaputt");
+            if (wxString(line) == L"NOMEM")
+                throw std::bad_alloc();
+            return RSRCMD_NOT_MINE;
+        }
+    } observer;
+    m_runner.AddObserver(&observer);
+    std::vector<wxString> lines = Run(L"MESSAGE a;\nBOOM");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(lines.back(), L"16 Interner Fehler: kaputt");
+    EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
+    EXPECT_FALSE(m_runner.IsRunning());
+
+    lines = Run(L"MESSAGE b");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_TRUE(Has(lines, L"64 b"));
+
+    qvxtest::MessageBoxAnswers person({wxOK});
+    Run(L"NOMEM");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(person.texts, std::vector<wxString>{L"Nicht genügend Arbeitsspeicher."});
+    EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
+    EXPECT_EQ(m_runner.window.back(), L"repaint");
+    m_runner.RemoveObserver(&observer);
+}
+
+TEST_F(ScriptRun, ExitShutdownQueuesTheCloseOfTheMainWindow)
+{
+    wxWindow* frame = m_app->GetTopWindow();
+    ASSERT_NE(frame, nullptr);
+    int closes = 0;
+    const auto veto = [&](wxCloseEvent& event)
+    {
+        ++closes;
+        event.Veto();
+    };
+    frame->Bind(wxEVT_CLOSE_WINDOW, veto);
+    Run(L"EXIT SHUTDOWN;\nMESSAGE nie");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_TRUE(m_app->m_bScriptExit);
+    EXPECT_EQ(closes, 0);
+    m_app->ProcessPendingEvents();
+    EXPECT_EQ(closes, 1);
+    frame->Unbind(wxEVT_CLOSE_WINDOW, veto);
+    m_app->m_bScriptExit = false;
+}
+
+TEST_F(ScriptRun, ScriptFilesAreClosedAfterAFailedRun)
+{
+    const std::string path = (qvxtest::GetSandbox().root / "skript.txt").string();
+    Run(wxString::Format(L"OPEN FILE \"%s\";\nWRITE FILE \"%s\" \"Zeile\\n\";\nCHECK 0", path, path));
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(m_runner.FindFile(wxString(path).wc_str()), nullptr);
+    std::ifstream in(path);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "Zeile\n");
+
+    // Data that cannot be stored is reported when the run closes the file.
+    const std::vector<wxString> lines = Run(L"OPEN FILE /dev/full;\nWRITE FILE /dev/full verloren");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_EQ(lines.back(), L"16 CLOSE FILE: Errorcode 13 (28).");
+}
+
+TEST_F(ScriptRun, ExtendedCheckTestsTheFirstWordOfSql)
+{
+    std::vector<wxString> lines = Run(L"EXTENDED CHECK ON;\nFROBNICATE everything");
+    EXPECT_EQ(m_result, 0);
+    EXPECT_TRUE(Has(lines, L"16 FROBNICATE: Unbekannte Anweisung."));
+    lines = Run(L"EXTENDED CHECK ON;\nSELECT 1;\n{call nothing}");
+    EXPECT_FALSE(Has(lines, L"16 {call: Unbekannte Anweisung."));
+    lines = Run(L"EXTENDED CHECK MAYBE");
+    EXPECT_TRUE(Has(lines, L"16 EXTENDED CHECK: Parameter 'MAYBE' ist unzulässig."));
+
+    m_runner.documentDsn = CVDSN(L"NichtVerbunden", CVDSN::DSN_USER);
+    lines = Run(L"EXTENDED CHECK ON;\nFROBNICATE everything");
+    EXPECT_TRUE(Has(lines,
+                    L"48 Warnung! Anweisung \"FROBNICATE\" kann nicht geprüft werden: Keine Verbindung zur "
+                    L"Datenbank."));
+}
+
+class ScriptConnectPostgres : public ScriptRunBase
+{
+protected:
+    void SetUp() override
+    {
+        QVX_REQUIRE_POSTGRES();
+        ScriptRunBase::SetUp();
+        for (const Backend backend : {Backend::Sqlite, Backend::Postgres})
+        {
+            BareConnection bare(backend);
+            bare.Execute(L"DROP TABLE IF EXISTS qvx_where");
+            bare.Execute(L"CREATE TABLE qvx_where (a INTEGER)");
+        }
+        // CONNECT uses the saved parameters; connect once to save them, then start unconnected.
+        ConnectTo(Backend::Postgres);
+        CVDSN dsn = Dsn(Backend::Postgres);
+        m_app->m_Connections.Disconnect(dsn);
+    }
+    void TearDown() override
+    {
+        ScriptRunBase::TearDown();
+        if (qvxtest::GetSandbox().hasPostgres)
+            BareConnection(Backend::Postgres).Execute(L"DROP TABLE IF EXISTS qvx_where");
+    }
+};
+
+TEST_F(ScriptConnectPostgres, ConnectSwitchesEachStatementToItsDatabase)
+{
+    m_runner.documentDsn = CVDSN();
+    const std::vector<wxString> lines = Run(L"CONNECT USER_DSN QvxSQLite;\n"
+                                            L"INSERT INTO qvx_where (a) VALUES (1);\n"
+                                            L"CONNECT USER_DSN QvxPostgres;\n"
+                                            L"INSERT INTO qvx_where (a) VALUES (2);\n"
+                                            L"INSERT INTO qvx_where (a) VALUES (3)");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_TRUE(Has(lines, L"64 Stelle Verbindung mit Datenquelle 'QvxPostgres' her..."));
+    EXPECT_TRUE(Has(lines, L"64 Datenquelle 'QvxPostgres' ausgewählt."));
+    EXPECT_EQ(BareConnection(Backend::Sqlite).Value(L"SELECT SUM(a) FROM qvx_where"), L"1");
+    EXPECT_EQ(BareConnection(Backend::Postgres).Value(L"SELECT SUM(a) FROM qvx_where"), L"5");
+    EXPECT_EQ(m_runner.documentDsn, Dsn(Backend::Postgres));
+
+    const std::vector<wxString> after = Run(L"DISCONNECT;\nDISCONNECT USER_DSN QvxSQLite");
+    EXPECT_TRUE(Has(after, L"64 Es besteht keine Verbindung zur Datenquelle 'QvxPostgres' (mehr)."));
+    EXPECT_FALSE(m_app->m_Connections.IsConnected(Dsn(Backend::Postgres)));
+    EXPECT_FALSE(m_app->m_Connections.IsConnected(Dsn(Backend::Sqlite)));
+}
+
+// The PostgreSQL driver tells no row count for DROP TABLE.
+TEST_F(ScriptConnectPostgres, UnknownRowCountLeavesTheTotalAlone)
+{
+    ConnectTo(Backend::Postgres);
+    m_runner.documentDsn = Dsn(Backend::Postgres);
+    const std::vector<wxString> lines = Run(L"INSERT INTO qvx_where (a) VALUES (1);\n"
+                                            L"CREATE TABLE qvx_gone (a INTEGER);\n"
+                                            L"DROP TABLE qvx_gone");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_TRUE(Has(lines,
+                    L"64 Die Datenbank-Operation wurde erfolgreich ausgeführt. Die Anzahl der betroffenen "
+                    L"Zeilen wurde nicht ermittelt."));
+    EXPECT_EQ(Makro(L".AffectedRows"), L"-1");
+    EXPECT_EQ(Makro(L".AffectedRowsTotal"), L"1");
+    EXPECT_TRUE(Has(lines, L"64 Es waren 1 Zeilen von den Datenbank-Operationen betroffen."));
+}
+
+TEST_F(ScriptConnectPostgres, KilledBackendIsReportedAndDisconnectConnectReconnects)
+{
+    ConnectTo(Backend::Postgres);
+    m_runner.documentDsn = Dsn(Backend::Postgres);
+    // Terminates the window's backend right after the first result set was read.
+    struct Killer : CVRecordsetObserver
+    {
+        wxString pid;
+        bool killed = false;
+        int OnRSRNewCellData(CVRecordsetReader*, int, int, const wchar_t* text) override
+        {
+            if (pid.empty() && text)
+                pid = text;
+            return 1;
+        }
+        int OnRSREnd(CVRecordsetReader*, int) override
+        {
+            if (!killed && !pid.empty())
+            {
+                BareConnection(Backend::Postgres).Value(L"SELECT pg_terminate_backend(" + pid + L")");
+                killed = true;
+            }
+            return 1;
+        }
+    } killer;
+    m_runner.AddObserver(&killer);
+    std::vector<wxString> lines = Run(L"SELECT pg_backend_pid();\nSELECT 1;\nMESSAGE nie");
+    ASSERT_TRUE(killer.killed);
+    EXPECT_EQ(m_result, 0);
+    EXPECT_FALSE(Has(lines, L"64 nie"));
+    EXPECT_EQ(lines.back(), L"64 Ausführung abgebrochen.");
+    const auto error =
+        std::find_if(lines.begin(), lines.end(), [](const wxString& l) { return l.StartsWith(L"16 "); });
+    ASSERT_NE(error, lines.end());
+    EXPECT_TRUE(error->StartsWith(L"16 Datenbank-Fehler: ")) << *error;
+    EXPECT_GT(error->length(), 25u) << *error;
+
+    lines = Run(L"SELECT 1");
+    EXPECT_EQ(m_result, 0);
+
+    lines = Run(L"DISCONNECT;\nCONNECT USER_DSN QvxPostgres;\nSELECT 1");
+    EXPECT_EQ(m_result, 1) << lines.back();
+    m_runner.RemoveObserver(&killer);
+}
+} // namespace
