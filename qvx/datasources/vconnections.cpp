@@ -204,3 +204,8 @@ void CVConnections::SaveConnectionInfos(const wchar_t* configPath)
     config.SetModified(true);
     config.Close();
 }
+
+int CVConnections::GetOpenCount() const
+{
+    return int(m_Databases.size());
+}

@@ -33,6 +33,8 @@ public:
     // The registered database, or null (also for an invalid data source).
     CVDatabase* FindDatabase(const CVDSN& dsn) const;
     bool IsConnected(const CVDSN& dsn) const;
+    // The number of connected data sources (the main window's status bar shows it).
+    int GetOpenCount() const;
     CVConnectionInfo* FindConnectionInfo(const CVDSN& dsn) const;
     // Creates or overwrites the saved info of the info's data source; nothing for an invalid one.
     void SetConnectionInfo(const CVConnectionInfo& info);

@@ -1,37 +1,99 @@
 #pragma once
-// The main window of the program: menu bar, status bar and the query windows as tabs.
+// The main window: menu bar, five toolbars, the schema browser, property and log panes, the status
+// bar and the query windows as tabs. It is built here, laid out and routes messages and commands;
+// each group of commands lives in a class of its own (viewcommands.h, odbccommands.h,
+// toolcommands.h, helpcommands.h, windowcommands.h), and the commands whose targets are not built
+// yet are disabled by pendingcommands.h. The application registers it as the main window that
+// reports and status messages go to. UI thread only.
+
+#include "maintoolbars.h"
 
 #include "velkit/ui/vmainframe.h"
 
 #include "platform/messages.h"
 
-class CVStatusBar;
+#include <functional>
+#include <memory>
 
-// The application registers it as the main window that reports and status messages go to.
+class CAppLook;
+class CConsoleBar;
+class CHelpCommands;
+class CMainStatusBar;
+class CODBCCommands;
+class CPropertyBar;
+class CToolCommands;
+class CViewCommands;
+class CVDockablePane;
+class CWindowCommands;
+
 class CMainFrame : public CVMainFrame, public platform::MessageTarget
 {
 public:
-    // Status bar panes, left to right.
-    enum
+    enum : unsigned
     {
-        PANE_TEXT,
-        PANE_PROGRESS,
-        PANE_LOG_STATE,
-        PANE_CONNECTIONS,
-        PANE_DATA_SOURCES,
-        PANE_COUNT,
+        ID_SCHEMA_BROWSER_PANE = 1009,
+        ID_LOG_PANE = 1010,
+        ID_PROPERTY_PANE = 1011,
     };
 
-    CVStatusBar* GetStatusBarEx() const { return m_pStatusBar; }
+    CMainFrame();
+    ~CMainFrame() override;
+
+    CMainStatusBar* GetStatusBarEx() const { return m_pStatusBar; }
+    CConsoleBar* GetConsoleBar() const { return m_pConsoleBar; }
+    CPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
+    CVDockablePane* GetSchemaBrowserBar() const { return m_pSchemaBrowserBar; }
+    CMainToolbars& GetToolbars() { return m_Toolbars; }
+    CAppLook& GetLook() { return *m_pLook; }
+    wxMenu* GetRecentFilesMenu() const { return m_pRecentFiles; }
+
+    // Whether the docking pane (or toolbar) is shown; shows a hidden one (activated) and hides a
+    // shown one at once.
+    bool IsPaneShown(wxWindow* pane);
+    void TogglePane(wxWindow* pane);
+    void ShowPane(wxWindow* pane, bool show);
+
+    // The look: colours, docking hint, remembered in the application and the profile.
+    void OnApplicationLook(unsigned look);
+    // Query windows as tabs or, off, without the tab row (switched through "&Fenster").
+    bool m_bTabs = true;
+    void SetTabs(bool tabs);
+
+    // A command of the frame: the handler, and the update rule when given (enabled otherwise).
+    void BindCommand(unsigned command, std::function<void()> handler,
+                     std::function<void(wxUpdateUIEvent&)> update = {});
+
+    int OnSetLanguage(const wxString& code) override;
+    bool ProcessEvent(wxEvent& event) override;
 
 protected:
     bool OnCreateFrame() override;
+    // The pane docked as "Schema-Browser" (1009); an empty pane until the browser is built.
+    virtual CVDockablePane* CreateSchemaBrowserBar();
 
 private:
-    void CreateMenuBar();
+    void ShowSplash();
+    bool CreatePanes();
     void CreateStatusBarPanes();
+    void BindMessages();
+    void OnClose(wxCloseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    // Bookmarks, the snippet and find commands go to the schema browser while it is active and can
+    // take them.
+    bool RouteToSchemaBrowser(wxEvent& event);
 
-    CVStatusBar* m_pStatusBar = nullptr;
+    CMainStatusBar* m_pStatusBar = nullptr;
+    CConsoleBar* m_pConsoleBar = nullptr;
+    CPropertyBar* m_pPropertyBar = nullptr;
+    CVDockablePane* m_pSchemaBrowserBar = nullptr;
+    wxMenu* m_pRecentFiles = nullptr;
+    CMainToolbars m_Toolbars;
+    std::unique_ptr<CAppLook> m_pLook;
+    std::unique_ptr<CViewCommands> m_pViewCommands;
+    std::unique_ptr<CODBCCommands> m_pODBCCommands;
+    std::unique_ptr<CToolCommands> m_pToolCommands;
+    std::unique_ptr<CHelpCommands> m_pHelpCommands;
+    std::unique_ptr<CWindowCommands> m_pWindowCommands;
 
     wxDECLARE_DYNAMIC_CLASS(CMainFrame);
 };

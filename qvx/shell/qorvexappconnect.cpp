@@ -5,6 +5,7 @@
 #include "qorvexapp.h"
 
 #include "dsnmanager.h"
+#include "passwordmask.h"
 #include "reporting.h"
 
 #include "velkit/core/csvstring.h"
@@ -37,7 +38,7 @@ bool CQorvexApp::Connect(const CVConnectionInfo& info, bool noLoginDialog)
     CVDSN dsn = info.m_DSN;
     if (!dsn.IsValid() || m_Connections.IsConnected(dsn))
     {
-        ReportInfo(FormatString(ALREADY_CONNECTED, dsn.GetAsString()));
+        ReportInfo(FormatString(ALREADY_CONNECTED, MaskPasswords(dsn.GetAsString())));
         return false;
     }
     return OpenAndAnnounce(dsn, noLoginDialog, true);

@@ -1,5 +1,6 @@
 #include "apptesting.h"
 
+#include "shell/consolebar.h"
 #include "shell/mainframe.h"
 
 #include "velkit/core/vmakros.h"
@@ -50,6 +51,7 @@ void PrepareConfiguration()
     KT::MAKROS::DeclareMakro(L".ConfigDir", wxString(folder.string()));
     COptionsManager options;
     options.LogInOut.LoginTimeout = PREPARED_LOGIN_TIMEOUT;
+    options.Console.AutoShowGlobal = 1;
     options.SaveAll();
     KT::MAKROS::DeleteMakro(L".ConfigDir");
 }
@@ -61,6 +63,8 @@ CQorvexApp& StartQorvexApp()
     {
         PrepareConfiguration();
         InitGui([]() -> wxAppConsole* { return new TestQorvexApp; });
+        if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+            g_record.logShownAfterStart = frame->IsPaneShown(frame->GetConsoleBar());
     }
     auto* app = CQorvexApp::Get();
     if (!app)

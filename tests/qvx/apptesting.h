@@ -16,6 +16,9 @@ struct StartRecord
 {
     // The login time-out the options held when the main frame was built (the prepared file says 7).
     int loginTimeoutAtFrame = -1;
+    // Whether the log pane showed once the start was over (the prepared file says AutoShowGlobal 1,
+    // the profile holds no layout).
+    bool logShownAfterStart = false;
     // Reports that reached the main window, in order.
     std::vector<CVReport> reports;
 };

@@ -158,3 +158,12 @@ bool CVDialog::_ShowWindow(int id, bool show)
 {
     return KT::DlgItem::Show(this, id, show);
 }
+
+void CVDialog::SetHeaderText(const wxBitmapBundle& icon, const wxString& title, const wxString& description)
+{
+    m_headerIcon = icon;
+    m_strHeaderTitle = title;
+    m_strHeaderDescription = description;
+    if (m_pHeader)
+        m_pHeader->SetHeaderText(icon, title, description);
+}

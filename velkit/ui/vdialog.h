@@ -77,6 +77,8 @@ protected:
 
     // UpdateData(false) loads the controls, UpdateData(true) validates and takes their values.
     bool UpdateData(bool save);
+    // New texts for the header band (a dialog built with one); nothing for a dialog without.
+    void SetHeaderText(const wxBitmapBundle& icon, const wxString& title, const wxString& description);
     // Gives the control the bold font and, when a text is given, that text.
     void SetHeader(int id, const wchar_t* text = nullptr);
     // An image button: flat, the image for the normal and the hot state, no text, sized to the image,

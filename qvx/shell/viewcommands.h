@@ -1,0 +1,19 @@
+#pragma once
+// The View menu's commands: the three panes and the toolbars shown or hidden, the status bar, the
+// window tabs, full screen, the looks and F6/Shift+F6 between the panes. UI thread only.
+
+class CMainFrame;
+
+class CViewCommands
+{
+public:
+    explicit CViewCommands(CMainFrame& frame);
+
+    // 32845: tabs toggled and written to "Settings"/"Tabs" (not under "-noregistry").
+    void ToggleTabs();
+    // F6 (forward) and Shift+F6: the focus to the next shown pane or the active query window.
+    void MoveFocus(bool forward);
+
+private:
+    CMainFrame& m_Frame;
+};

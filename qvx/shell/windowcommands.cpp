@@ -1,0 +1,89 @@
+#include "windowcommands.h"
+
+#include "maincommands.h"
+#include "mainframe.h"
+#include "windowlistdlg.h"
+
+#include "velkit/core/vcommands.h"
+
+#include "platform/windowids.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/menu.h>
+
+using namespace MainCommand;
+
+namespace
+{
+// The window menu's list of windows after its fixed entry.
+constexpr int MAX_LISTED = wxID_MDI_WINDOW_LAST - wxID_MDI_WINDOW_FIRST;
+} // namespace
+
+CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
+{
+    m_Frame.BindCommand(ID_WINDOWS_DIALOG,
+                        [this]
+                        {
+                            CWindowListDlg dialog(m_Frame);
+                            dialog.DoModal();
+                        });
+    m_Frame.Bind(wxEVT_MENU_OPEN, &CWindowCommands::ListWindows, this);
+    m_Frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event)
+        {
+            wxAuiNotebook* notebook = m_Frame.GetNotebook();
+            const size_t page = size_t(event.GetId() - wxID_MDI_WINDOW_FIRST);
+            if (notebook && page < notebook->GetPageCount())
+                notebook->SetSelection(page);
+        },
+        wxID_MDI_WINDOW_FIRST, wxID_MDI_WINDOW_LAST);
+    // A tab's context menu: its commands go to the window as any command does.
+    if (wxAuiNotebook* notebook = m_Frame.GetNotebook())
+    {
+        notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP,
+                       [this, notebook](wxAuiNotebookEvent& event)
+                       {
+                           if (event.GetSelection() != wxNOT_FOUND)
+                               notebook->SetSelection(size_t(event.GetSelection()));
+                           wxMenu menu;
+                           for (unsigned command :
+                                {unsigned(ID_FILE_SAVE), unsigned(ID_FILE_CLOSE), unsigned(ID_TAB_COPY_PATH),
+                                 unsigned(ID_TAB_OPEN_FOLDER), unsigned(ID_RUN)})
+                           {
+                               const CommandText* text = FindCommandText(command);
+                               menu.Append(platform::WindowId(int(command)), text ? text->label : L"");
+                           }
+                           m_Frame.PopupMenu(&menu);
+                       });
+    }
+}
+
+void CWindowCommands::ListWindows(wxMenuEvent& event)
+{
+    event.Skip();
+    wxMenuBar* menuBar = m_Frame.GetMenuBar();
+    wxMenu* menu = event.GetMenu();
+    if (!menuBar || !menu || menuBar->GetMenuCount() < 6 || menu != menuBar->GetMenu(5))
+        return;
+    for (int id = wxID_MDI_WINDOW_FIRST; id <= wxID_MDI_WINDOW_LAST; ++id)
+    {
+        if (menu->FindItem(id))
+            menu->Destroy(id);
+    }
+    if (menu->GetMenuItemCount() > 1)
+        menu->Destroy(menu->FindItemByPosition(1)); // the separator before the list
+    wxAuiNotebook* notebook = m_Frame.GetNotebook();
+    if (!notebook || notebook->GetPageCount() == 0)
+        return;
+    menu->AppendSeparator();
+    const int active = notebook->GetSelection();
+    for (size_t page = 0; page < notebook->GetPageCount() && int(page) < MAX_LISTED; ++page)
+    {
+        wxMenuItem* item =
+            menu->AppendCheckItem(wxID_MDI_WINDOW_FIRST + int(page),
+                                  wxString::Format(L"&%d %s", int(page + 1), notebook->GetPageText(page)));
+        item->Check(int(page) == active);
+    }
+}

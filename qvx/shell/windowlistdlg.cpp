@@ -1,0 +1,87 @@
+#include "windowlistdlg.h"
+
+#include "velkit/core/vcommands.h"
+
+#include "platform/windowids.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+
+CWindowListDlg::CWindowListDlg(wxAuiMDIParentFrame& frame) : CVDialog(IDD, &frame, L"Fenster"), m_Frame(frame)
+{
+}
+
+void CWindowListDlg::CreateControls()
+{
+    m_pList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(360, 220));
+    const auto button = [this](const wchar_t* label, auto action)
+    {
+        auto* created = new wxButton(this, wxID_ANY, label);
+        created->Bind(wxEVT_BUTTON, action);
+        created->Bind(wxEVT_UPDATE_UI,
+                      [this](wxUpdateUIEvent& event) { event.Enable(Selected() != nullptr); });
+        return created;
+    };
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(button(L"&Aktivieren",
+                       [this](wxCommandEvent&)
+                       {
+                           if (wxWindow* window = Selected())
+                           {
+                               static_cast<wxAuiMDIChildFrame*>(window)->Activate();
+                               EndModal(wxID_OK);
+                           }
+                       }),
+                0, wxEXPAND | wxBOTTOM, 4);
+    column->Add(
+        button(L"&Speichern", [this](wxCommandEvent&) { SendToSelected(platform::WindowId(ID_FILE_SAVE)); }),
+        0, wxEXPAND | wxBOTTOM, 4);
+    column->Add(button(L"Fenster s&chließen",
+                       [this](wxCommandEvent&)
+                       {
+                           if (wxWindow* window = Selected())
+                               window->Close();
+                           Fill();
+                       }),
+                0, wxEXPAND | wxBOTTOM, 4);
+    column->AddStretchSpacer();
+    column->Add(new wxButton(this, wxID_OK, L"OK"), 0, wxEXPAND);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_pList, 1, wxEXPAND | wxALL, 7);
+    sizer->Add(column, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 7);
+    SetSizer(sizer);
+    Fill();
+}
+
+void CWindowListDlg::Fill()
+{
+    m_Windows.clear();
+    m_pList->Clear();
+    wxAuiNotebook* notebook = m_Frame.GetNotebook();
+    for (size_t page = 0; notebook && page < notebook->GetPageCount(); ++page)
+    {
+        m_Windows.push_back(notebook->GetPage(page));
+        m_pList->Append(notebook->GetPageText(page));
+    }
+    if (!m_Windows.empty())
+        m_pList->SetSelection(0);
+}
+
+wxWindow* CWindowListDlg::Selected() const
+{
+    const int row = m_pList ? m_pList->GetSelection() : wxNOT_FOUND;
+    return row == wxNOT_FOUND || size_t(row) >= m_Windows.size() ? nullptr : m_Windows[size_t(row)];
+}
+
+void CWindowListDlg::SendToSelected(int windowId)
+{
+    wxWindow* window = Selected();
+    if (!window)
+        return;
+    static_cast<wxAuiMDIChildFrame*>(window)->Activate();
+    wxCommandEvent event(wxEVT_MENU, windowId);
+    m_Frame.GetEventHandler()->ProcessEvent(event);
+}

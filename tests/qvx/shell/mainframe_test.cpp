@@ -1,0 +1,477 @@
+// The main window as the program starts it, under Xvfb: every menu item and toolbar button enabled
+// only with a handler (the disabled ones are the commands whose targets are not built yet), the
+// status messages, closing with open connections, looks, tabs, the routing of the find command,
+// the launcher commands and the layout kept in the profile.
+
+#include "apptesting.h"
+
+#include "shell/applook.h"
+#include "shell/consolebar.h"
+#include "shell/maincommands.h"
+#include "shell/mainframe.h"
+#include "shell/mainstatusbar.h"
+#include "shell/pendingcommands.h"
+#include "shell/propertybar.h"
+#include "shell/reporting.h"
+
+#include "velkit/core/vcommands.h"
+#include "velkit/core/vmakros.h"
+#include "velkit/ui/vdocmanager.h"
+#include "velkit/ui/vtoolbar.h"
+
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "platform/windowids.h"
+
+#include "support/gui_app.h"
+#include "support/person.h"
+#include "support/report_sink.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace MainCommand;
+
+namespace
+{
+// Commands disabled without a target of theirs: the query windows, the find, snippet, stored-query,
+// options, plug-in and driver information dialogs. The issue that builds a target enables its
+// commands and takes them out of this table.
+const std::set<unsigned> PENDING = {
+    ID_FILE_PRINT,
+    ID_FILE_PRINT_PREVIEW,
+    ID_EDIT_UNDO,
+    ID_EDIT_CUT,
+    ID_EDIT_COPY,
+    ID_EDIT_PASTE,
+    ID_EDIT_REPLACE,
+    ID_BOOKMARK_SET,
+    ID_BOOKMARK_DELETE,
+    ID_BOOKMARK_PREVIOUS,
+    ID_BOOKMARK_NEXT,
+    ID_INSERT_TABLE,
+    ID_INSERT_COLUMNS,
+    ID_INSERT_DATE,
+    ID_INSERT_TIME,
+    ID_INSERT_TIMESTAMP,
+    ID_INSERT_DATETIME,
+    ID_INSERT_ODBC_KEYWORD,
+    ID_INSERT_DRIVER_KEYWORD,
+    ID_COMMENT,
+    ID_UNCOMMENT,
+    ID_VIEW_OUTPUT,
+    ID_LINE_NUMBERS,
+    ID_VIEW_LINE_ENDS,
+    ID_VIEW_WHITESPACE,
+    ID_RUN,
+    ID_CHECK,
+    ID_END_BATCH,
+    ID_EXECUTION_PROPERTIES,
+    ID_CLOSE_RESULTS,
+    ID_COMPLETION,
+    ID_RECORD_FIRST,
+    ID_RECORD_PREV,
+    ID_RECORD_NEXT,
+    ID_RECORD_LAST,
+    ID_TAB_COPY_PATH,
+    ID_TAB_OPEN_FOLDER,
+    ID_EDIT_FIND,
+    ID_EDIT_FIND_NEXT,
+    ID_INSERT_SNIPPET,
+    ID_SNIPPETS,
+    ID_QUERY_MANAGER,
+    ID_OPTIONS,
+    ID_PLUGINS,
+    ID_DATA_TYPES,
+    ID_GET_INFO,
+};
+
+// Disabled by their own rules in the walk's state: no document, no connected active data source,
+// no user tools.
+const std::set<unsigned> DISABLED_BY_RULE = {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DISCONNECT,
+                                             ID_TOOLS_ENTRY};
+
+// Bound by the application or the frame's base, without an update rule of their own.
+const std::set<unsigned> BOUND_WITHOUT_RULE = {ID_APP_EXIT, ID_APP_ABOUT, ID_FILE_PRINT_SETUP,
+                                               ID_TOGGLE_LANGUAGE};
+
+CMainFrame& Frame()
+{
+    auto* frame = dynamic_cast<CMainFrame*>(qvxtest::StartQorvexApp().GetTopWindow());
+    if (!frame)
+        throw std::logic_error("no main frame");
+    return *frame;
+}
+
+struct UpdateState
+{
+    bool answered; // an update rule set the state
+    bool enabled;
+};
+
+UpdateState Update(CMainFrame& frame, unsigned command)
+{
+    wxUpdateUIEvent event(platform::WindowId(int(command)));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+    return {event.GetSetEnabled(), !event.GetSetEnabled() || event.GetEnabled()};
+}
+
+void CollectMenu(const wxMenu& menu, std::set<unsigned>& commands)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems())
+    {
+        if (item->IsSeparator())
+            continue;
+        if (item->GetSubMenu())
+            CollectMenu(*item->GetSubMenu(), commands);
+        if (!item->GetSubMenu() || item->GetId() == platform::WindowId(int(ID_TOOLS_ENTRY)))
+            commands.insert(unsigned(platform::ProgramId(item->GetId())));
+    }
+}
+
+void Command(CMainFrame& frame, unsigned command)
+{
+    wxCommandEvent event(wxEVT_MENU, platform::WindowId(int(command)));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+}
+
+CString Makro(const wchar_t* name)
+{
+    return KT::MAKROS::Makro(name);
+}
+
+// Reports go to a sink for one test.
+class SinkScope
+{
+public:
+    SinkScope() { platform::SetMainWindow(&sink); }
+    ~SinkScope() { platform::SetMainWindow(&Frame()); }
+    qvxtest::ReportSink sink;
+};
+
+// A schema browser that takes the find command.
+class FindingPane : public CVDockablePane
+{
+public:
+    explicit FindingPane(wxWindow* parent) : CVDockablePane(parent, wxID_ANY)
+    {
+        SetContentControl(new wxPanel(this, wxID_ANY));
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { ++finds; }, platform::WindowId(int(ID_EDIT_FIND)));
+    }
+    bool IsCommandAvailable(int command, int&) const override { return command == int(ID_EDIT_FIND); }
+    int finds = 0;
+};
+
+class TestFrame : public CMainFrame
+{
+public:
+    FindingPane* finder = nullptr;
+
+protected:
+    CVDockablePane* CreateSchemaBrowserBar() override { return finder = new FindingPane(this); }
+};
+
+TestFrame* OpenTestFrame()
+{
+    auto* frame = new TestFrame;
+    if (!frame->LoadFrame(qvxtest::StartQorvexApp().GetDocManager(), L"Test"))
+        throw std::runtime_error("the test frame was not built");
+    frame->Show();
+    wxYield();
+    return frame;
+}
+} // namespace
+
+TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisabledOnesArePending)
+{
+    CMainFrame& frame = Frame();
+    std::set<unsigned> commands;
+    CollectMenu(*frame.GetMenuBar()->GetMenu(0), commands);
+    for (size_t menu = 0; menu < frame.GetMenuBar()->GetMenuCount(); ++menu)
+        CollectMenu(*frame.GetMenuBar()->GetMenu(menu), commands);
+    for (const ToolbarEntry& entry : CMainToolbars::GetEntries())
+    {
+        CVToolbar* toolbar = frame.GetToolbars().Find(entry.id);
+        ASSERT_NE(toolbar, nullptr) << entry.title;
+        for (size_t index = 0; index < toolbar->GetToolCount(); ++index)
+        {
+            const wxAuiToolBarItem* tool = toolbar->FindToolByIndex(int(index));
+            if (tool->GetKind() != wxITEM_SEPARATOR)
+                commands.insert(unsigned(platform::ProgramId(tool->GetId())));
+        }
+    }
+    frame.GetMenuBar()->SetFocus(); // the schema browser is not the active pane
+
+    std::set<unsigned> disabled;
+    for (unsigned command : commands)
+    {
+        SCOPED_TRACE(testing::Message() << "command " << command);
+        const UpdateState state = Update(frame, command);
+        if (!state.enabled)
+            disabled.insert(command);
+        else if (!BOUND_WITHOUT_RULE.count(command))
+        {
+            EXPECT_TRUE(state.answered) << "enabled without an update rule of its handler";
+        }
+    }
+    std::set<unsigned> expected;
+    for (unsigned command : commands)
+    {
+        if (PENDING.count(command) || DISABLED_BY_RULE.count(command))
+            expected.insert(command);
+    }
+    EXPECT_EQ(disabled, expected);
+    // The program's own list is the table: nothing disabled in secret, nothing forgotten.
+    const std::span<const unsigned> pending = GetPendingCommands();
+    EXPECT_EQ(std::set<unsigned>(pending.begin(), pending.end()), PENDING);
+}
+
+TEST(MainFrame, BuildsMenusToolbarsPanesAndStatusPanesInTheirPlaces)
+{
+    CMainFrame& frame = Frame();
+    wxMenuBar& menuBar = *frame.GetMenuBar();
+    const wchar_t* captions[] = {L"&Datei",  L"&Bearbeiten", L"&Ansicht", L"&ODBC",
+                                 L"E&xtras", L"&Fenster",    L"&Hilfe"};
+    ASSERT_EQ(menuBar.GetMenuCount(), std::size(captions));
+    for (size_t index = 0; index < std::size(captions); ++index)
+        EXPECT_EQ(menuBar.GetMenuLabel(index), captions[index]);
+    // Labels carry the keys of the one table.
+    EXPECT_EQ(menuBar.FindItem(platform::WindowId(int(ID_RUN)))->GetItemLabel(), L"A&usführen\tF5");
+    EXPECT_EQ(menuBar.FindItem(platform::WindowId(int(ID_VIEW_LOG)))->GetItemLabel(), L"Log-Fenster\tAlt+2");
+
+    wxAuiManager& docking = frame.GetDockingManager();
+    const wxAuiPaneInfo& browser = docking.GetPane(frame.GetSchemaBrowserBar());
+    const wxAuiPaneInfo& properties = docking.GetPane(frame.GetPropertyBar());
+    const wxAuiPaneInfo& log = docking.GetPane(frame.GetConsoleBar());
+    EXPECT_EQ(browser.caption, L"Schema-Browser");
+    EXPECT_EQ(properties.caption, L"Eigenschaften");
+    EXPECT_EQ(log.caption, L"Log");
+    EXPECT_EQ(browser.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(properties.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_GT(properties.dock_pos, browser.dock_pos) << "below the schema browser";
+    EXPECT_EQ(log.dock_direction, wxAUI_DOCK_BOTTOM);
+    int position = -1;
+    for (const ToolbarEntry& entry : CMainToolbars::GetEntries())
+    {
+        const wxAuiPaneInfo& toolbar = docking.GetPane(frame.GetToolbars().Find(entry.id));
+        EXPECT_TRUE(toolbar.IsToolbar() && toolbar.dock_direction == wxAUI_DOCK_TOP) << entry.title;
+        EXPECT_GT(toolbar.dock_pos, position) << entry.title;
+        position = toolbar.dock_pos;
+    }
+    EXPECT_EQ(frame.GetStatusBarEx()->GetFieldsCount(), int(CMainStatusBar::PANE_COUNT));
+}
+
+TEST(MainFrame, LogShowsAtStartWhenTheFileSaysAutoShowGlobalAndNoLayoutIsSaved)
+{
+    EXPECT_TRUE(qvxtest::GetStartRecord().logShownAfterStart);
+}
+
+TEST(MainFrame, StatusMessagesWriteTheirPanesAndProgressComesBackAfterHiding)
+{
+    CMainFrame& frame = Frame();
+    CMainStatusBar& status = *frame.GetStatusBarEx();
+    status.SetStatusText(L"vorher", CMainStatusBar::PANE_TEXT);
+    platform::SendMessage(&frame, WM_SETSTATUSTEXT, 0, 0);
+    EXPECT_EQ(status.GetStatusText(CMainStatusBar::PANE_TEXT), L"vorher") << "a null text does nothing";
+
+    SetStatusText(L"Lese Tabellen");
+    SetStatusPane3Text(L"drei");
+    SetStatusPane4Text(L"QvxSQLite");
+    EXPECT_EQ(status.GetStatusText(CMainStatusBar::PANE_TEXT), L"Lese Tabellen");
+    EXPECT_EQ(status.GetStatusText(CMainStatusBar::PANE_CONNECTIONS), L"drei");
+    EXPECT_EQ(status.GetStatusText(CMainStatusBar::PANE_DATA_SOURCES), L"QvxSQLite");
+
+    SetStatusProgress(101);
+    EXPECT_FALSE(status.IsProgressShown());
+    EXPECT_EQ(status.GetProgress(), 0);
+    SetStatusProgress(50);
+    EXPECT_TRUE(status.IsProgressShown()) << "a bar of 100 again";
+    EXPECT_EQ(status.GetProgress(), 50);
+    SetStatusProgress(101);
+    EXPECT_FALSE(status.IsProgressShown());
+
+    // The idle update puts the counts back.
+    status.UpdateIdleTexts(2);
+    EXPECT_EQ(status.GetStatusText(CMainStatusBar::PANE_CONNECTIONS), L"Verbindungen: 0");
+    EXPECT_TRUE(status.GetStatusText(CMainStatusBar::PANE_DATA_SOURCES).EndsWith(L" Datei-DSN"));
+    EXPECT_EQ(status.GetShownLevel(), 2);
+    EXPECT_EQ(CMainStatusBar::LevelTip(2), L"Es liegen Warnungen vor.");
+    status.UpdateIdleTexts(0);
+}
+
+TEST(MainFrame, ClosingWithTwoConnectionsAsksOnceAndNoKeepsTheProgramTheScriptExitAsksNothing)
+{
+    CQorvexApp& app = qvxtest::StartQorvexApp();
+    CVDSN user(qvxtest::SQLITE_DSN, CVDSN::DSN_USER);
+    CVDSN system(qvxtest::SQLITE_DSN, CVDSN::DSN_SYSTEM);
+    ASSERT_TRUE(app.ConnectDSN(user, true));
+    ASSERT_TRUE(app.ConnectDSN(system, true));
+    app.m_Options.LogInOut.QuitConnections = 0;
+    // A second main frame of the same kind, so a close that goes through ends only that one.
+    wxWeakRef<TestFrame> frame = OpenTestFrame();
+    {
+        qvxtest::MessageBoxAnswers person({wxNO});
+        frame->Close(false);
+        ASSERT_EQ(person.texts.size(), 1u);
+        EXPECT_EQ(
+            person.texts[0],
+            L"Es bestehen noch Verbindungen zu 2 Datenquellen. Möchten Sie diese Verbindungen nun trennen?");
+        EXPECT_EQ(person.styles[0] & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
+        wxYield();
+        ASSERT_TRUE(frame) << "No keeps the program open";
+
+        app.m_bScriptExit = true;
+        frame->Close(false);
+        app.m_bScriptExit = false;
+        EXPECT_EQ(person.texts.size(), 1u) << "the script's exit asks nothing";
+    }
+    for (int turn = 0; turn < 20 && frame; ++turn)
+        wxYield();
+    EXPECT_FALSE(frame);
+    app.m_Connections.Disconnect(user);
+    app.m_Connections.Disconnect(system);
+}
+
+TEST(MainFrame, LookSetsItsSchemeAndRemembersIt)
+{
+    CMainFrame& frame = Frame();
+    frame.OnApplicationLook(216);
+    const wxColour black = frame.GetLook().GetCaptionColour();
+    frame.OnApplicationLook(212);
+    EXPECT_EQ(frame.GetLook().GetLook(), 212u);
+    EXPECT_EQ(frame.GetLook().GetOffice2007Style(), 216u) << "212 keeps the style last set";
+    EXPECT_EQ(frame.GetLook().GetCaptionColour(), black);
+    EXPECT_EQ(qvxtest::StartQorvexApp().m_nAppLook, 212u);
+    EXPECT_EQ(platform::Profile::ReadInt(L"Settings", L"ApplicationLook", 0), 212);
+    EXPECT_TRUE(frame.GetDockingManager().GetFlags() & wxAUI_MGR_TRANSPARENT_HINT);
+    frame.OnApplicationLook(206);
+    EXPECT_TRUE(frame.GetDockingManager().GetFlags() & wxAUI_MGR_RECTANGLE_HINT);
+    EXPECT_TRUE(Update(frame, 206).answered);
+    frame.OnApplicationLook(CAppLook::DEFAULT);
+}
+
+TEST(MainFrame, TabsToggledTwiceWriteBothStatesAndComeBack)
+{
+    CMainFrame& frame = Frame();
+    const bool before = frame.m_bTabs;
+    Command(frame, ID_VIEW_TABS);
+    EXPECT_EQ(platform::Profile::ReadInt(L"Settings", L"Tabs", -1), before ? 0 : 1);
+    Command(frame, ID_VIEW_TABS);
+    EXPECT_EQ(platform::Profile::ReadInt(L"Settings", L"Tabs", -1), before ? 1 : 0);
+    EXPECT_EQ(frame.m_bTabs, before);
+}
+
+TEST(MainFrame, PaneCommandsToggleThePanesAndTickThem)
+{
+    CMainFrame& frame = Frame();
+    const bool shown = frame.IsPaneShown(frame.GetPropertyBar());
+    Command(frame, ID_VIEW_PROPERTIES);
+    EXPECT_NE(frame.IsPaneShown(frame.GetPropertyBar()), shown);
+    Command(frame, ID_VIEW_PROPERTIES);
+    EXPECT_EQ(frame.IsPaneShown(frame.GetPropertyBar()), shown);
+    // Status pane 2's double-click is the log's toggle.
+    const bool logShown = frame.IsPaneShown(frame.GetConsoleBar());
+    Command(frame, ID_INDICATOR_LOG);
+    EXPECT_NE(frame.IsPaneShown(frame.GetConsoleBar()), logShown);
+    Command(frame, ID_INDICATOR_LOG);
+}
+
+TEST(MainFrame, FolderPageAndFileCommandsOpenThroughTheLauncherAndReportFailures)
+{
+    CMainFrame& frame = Frame();
+    struct Case
+    {
+        unsigned command;
+        wxString opened;
+        wxString failure;
+    };
+    const wxString configFile = Makro(L"$(.ConfigDir)") + L"/qvx.config";
+    const Case cases[] = {
+        {ID_OPEN_WORKING_DIR, Makro(L"$(.WorkingDir)"), L"Das Verzeichnis konnte nicht geöffnet werden."},
+        {ID_OPEN_CONFIG_DIR, Makro(L"$(.ConfigDir)"), L"Das Verzeichnis konnte nicht geöffnet werden."},
+        {ID_OPEN_MEDIA_DIR, Makro(L"$(.MediaDir)"), L"Das Verzeichnis konnte nicht geöffnet werden."},
+        {ID_OPEN_PLUGIN_DIR, Makro(L"$(.PluginDir)"), L"Das Verzeichnis konnte nicht geöffnet werden."},
+        {ID_OPEN_CONFIG_FILE, configFile, L"Die Datei '" + configFile + L"' konnte nicht geöffnet werden."},
+        {ID_HOMEPAGE, Makro(L"$(.Homepage)"), L"Die Seite konnte nicht geöffnet werden."},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "command " << test.command);
+        ASSERT_FALSE(test.opened.empty());
+        {
+            SinkScope reports;
+            qvxtest::RecordingLauncher launcher;
+            Command(frame, test.command);
+            EXPECT_EQ(launcher.opened, std::vector<wxString>{test.opened});
+            EXPECT_TRUE(reports.sink.received.empty());
+        }
+        SinkScope reports;
+        qvxtest::RecordingLauncher failing(false);
+        Command(frame, test.command);
+        ASSERT_EQ(reports.sink.received.size(), 1u);
+        EXPECT_EQ(reports.sink.received[0].m_nType, REPORT_ERROR);
+        EXPECT_EQ(reports.sink.received[0].m_strText, test.failure);
+    }
+}
+
+TEST(MainFrame, LayoutIsSavedAndRestoredAndNothingIsWrittenUnderNoRegistry)
+{
+    CQorvexApp& app = qvxtest::StartQorvexApp();
+    CMainFrame& frame = Frame();
+    CVToolbar* sql = frame.GetToolbars().Find(318);
+    ASSERT_TRUE(frame.IsPaneShown(sql));
+    frame.ShowPane(sql, false);
+    ASSERT_TRUE(app.SaveWindowState(frame));
+    frame.ShowPane(sql, true);
+    ASSERT_TRUE(app.LoadWindowState(frame));
+    EXPECT_FALSE(frame.IsPaneShown(sql)) << "the toolbar's visibility came back from the profile";
+    frame.ShowPane(sql, true);
+    ASSERT_TRUE(app.SaveWindowState(frame));
+
+    wxString saved;
+    ASSERT_TRUE(platform::Profile::ReadString(L"Workspace", L"Layout", saved));
+    app.m_bNoRegistry = true;
+    platform::Profile::SetEnabled(false);
+    frame.ShowPane(sql, false);
+    app.SaveWindowState(frame);
+    platform::Profile::SetEnabled(true);
+    app.m_bNoRegistry = false;
+    wxString after;
+    platform::Profile::ReadString(L"Workspace", L"Layout", after);
+    EXPECT_EQ(after, saved);
+    frame.ShowPane(sql, true);
+}
+
+TEST(MainFrame, FindReachesTheSchemaBrowserWhileItIsActiveElseTheUsualRoute)
+{
+    wxWeakRef<TestFrame> frame = OpenTestFrame();
+    int routed = 0;
+    frame->Bind(
+        wxEVT_MENU, [&routed](wxCommandEvent&) { ++routed; }, platform::WindowId(int(ID_EDIT_FIND)));
+
+    frame->GetMenuBar()->SetFocus();
+    EXPECT_FALSE(Update(*frame, ID_EDIT_FIND).enabled) << "no query window, browser not active";
+    Command(*frame, ID_EDIT_FIND);
+    EXPECT_EQ(routed, 1) << "not active: the usual route";
+    EXPECT_EQ(frame->finder->finds, 0);
+
+    frame->finder->GetContentControl()->SetFocus();
+    wxYield();
+    ASSERT_TRUE(frame->finder->IsActive());
+    EXPECT_TRUE(Update(*frame, ID_EDIT_FIND).enabled);
+    Command(*frame, ID_EDIT_FIND);
+    EXPECT_EQ(frame->finder->finds, 1);
+    EXPECT_EQ(routed, 1);
+    // A command the browser does not take keeps the usual route even while it is active.
+    EXPECT_FALSE(Update(*frame, ID_EDIT_FIND_NEXT).enabled);
+    frame->Destroy();
+}
