@@ -60,7 +60,7 @@ wxBitmap DrawSplash(const wxString& version)
 
 const unsigned SCHEMA_BROWSER_COMMANDS[] = {
     MainCommand::ID_BOOKMARK_SET,   MainCommand::ID_BOOKMARK_DELETE, MainCommand::ID_BOOKMARK_PREVIOUS,
-    MainCommand::ID_BOOKMARK_NEXT,  MainCommand::ID_INSERT_SNIPPET,  MainCommand::ID_EDIT_FIND,
+    MainCommand::ID_BOOKMARK_NEXT,  MainCommand::ID_INSERT_SNIPPET,  ID_EDIT_FIND,
     MainCommand::ID_EDIT_FIND_NEXT,
 };
 } // namespace
