@@ -44,19 +44,24 @@ namespace
 // options, plug-in and driver information dialogs. The issue that builds a target enables its
 // commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
+    ID_EDIT_REPLACE, ID_INSERT_COLUMNS, ID_RECORD_FIRST, ID_RECORD_PREV,   ID_RECORD_NEXT,
+    ID_RECORD_LAST,  ID_INSERT_SNIPPET, ID_SNIPPETS,     ID_QUERY_MANAGER, ID_OPTIONS,
+    ID_PLUGINS,      ID_DATA_TYPES,     ID_GET_INFO,
+};
+
+// Handled by the active query window; the test opens none.
+const std::set<unsigned> QUERY_WINDOW = {
     ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW,
     ID_EDIT_UNDO,
     ID_EDIT_CUT,
     ID_EDIT_COPY,
     ID_EDIT_PASTE,
-    ID_EDIT_REPLACE,
     ID_BOOKMARK_SET,
     ID_BOOKMARK_DELETE,
     ID_BOOKMARK_PREVIOUS,
     ID_BOOKMARK_NEXT,
     ID_INSERT_TABLE,
-    ID_INSERT_COLUMNS,
     ID_INSERT_DATE,
     ID_INSERT_TIME,
     ID_INSERT_TIMESTAMP,
@@ -75,23 +80,11 @@ const std::set<unsigned> PENDING = {
     ID_EXECUTION_PROPERTIES,
     ID_CLOSE_RESULTS,
     ID_COMPLETION,
-    ID_RECORD_FIRST,
-    ID_RECORD_PREV,
-    ID_RECORD_NEXT,
-    ID_RECORD_LAST,
     ID_TAB_COPY_PATH,
     ID_TAB_OPEN_FOLDER,
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
-    ID_INSERT_SNIPPET,
-    ID_SNIPPETS,
-    ID_QUERY_MANAGER,
-    ID_OPTIONS,
-    ID_PLUGINS,
-    ID_DATA_TYPES,
-    ID_GET_INFO,
 };
-
 // Disabled by their own rules in the walk's state: no document, no connected active data source,
 // no user tools.
 const std::set<unsigned> DISABLED_BY_RULE = {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DISCONNECT,
@@ -226,12 +219,14 @@ TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisa
     std::set<unsigned> expected;
     for (unsigned command : commands)
     {
-        if (PENDING.count(command) || DISABLED_BY_RULE.count(command))
+        if (PENDING.count(command) || DISABLED_BY_RULE.count(command) || QUERY_WINDOW.count(command))
             expected.insert(command);
     }
     EXPECT_EQ(disabled, expected);
     // The program's own list is the table: nothing disabled in secret, nothing forgotten.
     const std::span<const unsigned> pending = GetPendingCommands();
+    const std::span<const unsigned> queryWindow = GetQueryWindowCommands();
+    EXPECT_EQ(std::set<unsigned>(queryWindow.begin(), queryWindow.end()), QUERY_WINDOW);
     EXPECT_EQ(std::set<unsigned>(pending.begin(), pending.end()), PENDING);
 }
 
