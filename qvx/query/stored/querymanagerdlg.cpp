@@ -1,10 +1,10 @@
 #include "querymanagerdlg.h"
 
 #include "queryeditdlg.h"
-#include "storedimages.h"
 
 #include "platform/messagebox.h"
 #include "platform/windowids.h"
+#include "qvx/shell/aboutdlg.h"
 #include "velkit/ui/vlistctrl.h"
 
 #include <wx/button.h>
@@ -29,7 +29,7 @@ wxString OneLine(const wxString& sql)
 
 CQueryManagerDlg::CQueryManagerDlg(wxWindow* parent)
     : CVDialog(
-          StoredImages::ApplicationIcon(), L"Verwalten Sie hier Ihre häufig verwendeten Abfragen.",
+          CAboutDlg::AppIcon(32), L"Verwalten Sie hier Ihre häufig verwendeten Abfragen.",
           L"Häufig verwendete Abfragen können für spezielle Datenbanksysteme individuell oder für mehrere "
           L"Datenbanksysteme einheitlich angelegt werden (Default-Abfragen).",
           IDD, parent, L"Gespeicherte Abfragen")

@@ -1,11 +1,11 @@
 #include "sqlsnippetdlg.h"
 
 #include "sqlsnippetmanager.h"
-#include "storedimages.h"
 
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "platform/windowids.h"
+#include "qvx/shell/aboutdlg.h"
 #include "velkit/core/vfilename.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
@@ -17,7 +17,7 @@
 #include <wx/stattext.h>
 
 CSqlSnippetDlg::CSqlSnippetDlg(wxWindow* parent)
-    : CVDialog(StoredImages::ApplicationIcon(), L"Verwaltung von SQL-Snippets",
+    : CVDialog(CAboutDlg::AppIcon(32), L"Verwaltung von SQL-Snippets",
                L"SQL-Snippets sind häufig verwendete SQL-Statements, die von Ihnen individuell definiert und "
                L"verwaltet werden können.",
                IDD, parent, L"SQL-Snippets verwalten"),
