@@ -79,6 +79,8 @@ private:
     void SelectInCombo(const CVDSN& dsn);
     // Replaces the selection with the piece, or inserts it at the caret.
     void InsertPiece(const CString& piece);
+    // The column picker's choice, quoted by the database, with the alias, joined by commas.
+    void InsertColumns();
     void ShowList(const CStringArray& entries, int entered = 0);
     // The completion for the text before the caret; false when no trigger matched.
     bool CompleteTrigger();

@@ -7,6 +7,8 @@
 
 #include "datetimedlg.h"
 #include "odbcliteral.h"
+#include "stored/selectcolumnsdlg.h"
+#include "stored/selectsqlsnippetdlg.h"
 
 #include "datasources/vdatabase.h"
 #include "shell/appservices.h"
@@ -200,10 +202,18 @@ void CSQLView::BindInsertCommands()
            if (CVDatabase* database = GetDatabase(); database && database->GetTableNames(tables))
                ShowList(Sorted(tables));
        });
-    update(ID_INSERT_TABLE, [this](wxUpdateUIEvent& event) { EnableWhen(event, GetDatabase() != nullptr); });
-    // The column and snippet pickers come with the stored queries' dialogs.
-    for (unsigned command : {ID_INSERT_COLUMNS, ID_INSERT_SNIPPET})
-        update(command, [](wxUpdateUIEvent& event) { event.Enable(false); });
+    on(ID_INSERT_COLUMNS, [this] { InsertColumns(); });
+    for (unsigned command : {ID_INSERT_TABLE, ID_INSERT_COLUMNS})
+        update(command, [this](wxUpdateUIEvent& event) { EnableWhen(event, GetDatabase() != nullptr); });
+    on(ID_INSERT_SNIPPET,
+       [this]
+       {
+           const CVDatabase* database = GetDatabase();
+           CSelectSqlSnippetDlg dialog(database ? database->m_strDBMS.wc_str() : L"", GetCtrl());
+           if (dialog.DoModal() == platform::IDOK)
+               InsertPiece(dialog.m_strSQL);
+       });
+    update(ID_INSERT_SNIPPET, [](wxUpdateUIEvent& event) { event.Enable(true); });
 
     on(ID_MACROS,
        [this]
@@ -237,6 +247,27 @@ void CSQLView::BindInsertCommands()
     update(ID_INSERT_ODBC_KEYWORD, [](wxUpdateUIEvent& event) { event.Enable(true); });
     update(ID_INSERT_DRIVER_KEYWORD,
            [this](wxUpdateUIEvent& event) { EnableWhen(event, GetDatabase() != nullptr); });
+}
+
+void CSQLView::InsertColumns()
+{
+    const CSQLDoc* document = GetSQLDocument();
+    if (!document)
+        return;
+    CSelectColumnsDlg dialog(document->GetDSN(), KT::MAKROS::Makro(L"$(.TableName)").wc_str(), GetCtrl());
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    const CVDatabase* database = GetDatabase();
+    CString piece;
+    for (const CString& column : dialog.m_Columns)
+    {
+        if (!piece.empty())
+            piece += L',';
+        if (!dialog.m_strAlias.empty())
+            piece += dialog.m_strAlias + L'.';
+        piece += database ? database->QuoteIdentifier(column) : column;
+    }
+    InsertPiece(piece);
 }
 
 void CSQLView::InsertPiece(const CString& piece)

@@ -17,13 +17,11 @@ namespace
 const unsigned PENDING_COMMANDS[] = {
     // Query windows.
     ID_EDIT_REPLACE,
-    ID_INSERT_COLUMNS,
     ID_RECORD_FIRST,
     ID_RECORD_PREV,
     ID_RECORD_NEXT,
     ID_RECORD_LAST,
     // Snippets and stored queries.
-    ID_INSERT_SNIPPET,
     ID_SNIPPETS,
     ID_QUERY_MANAGER,
     // Options and plug-ins.
@@ -47,6 +45,8 @@ const unsigned QUERY_WINDOW_COMMANDS[] = {
     ID_BOOKMARK_PREVIOUS,
     ID_BOOKMARK_NEXT,
     ID_INSERT_TABLE,
+    ID_INSERT_COLUMNS,
+    ID_INSERT_SNIPPET,
     ID_INSERT_DATE,
     ID_INSERT_TIME,
     ID_INSERT_TIMESTAMP,

@@ -44,9 +44,8 @@ namespace
 // options, plug-in and driver information dialogs. The issue that builds a target enables its
 // commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
-    ID_EDIT_REPLACE, ID_INSERT_COLUMNS, ID_RECORD_FIRST, ID_RECORD_PREV,   ID_RECORD_NEXT,
-    ID_RECORD_LAST,  ID_INSERT_SNIPPET, ID_SNIPPETS,     ID_QUERY_MANAGER, ID_OPTIONS,
-    ID_PLUGINS,      ID_DATA_TYPES,     ID_GET_INFO,
+    ID_EDIT_REPLACE,  ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST, ID_SNIPPETS,
+    ID_QUERY_MANAGER, ID_OPTIONS,      ID_PLUGINS,     ID_DATA_TYPES,  ID_GET_INFO,
 };
 
 // Handled by the active query window; the test opens none.
@@ -62,6 +61,8 @@ const std::set<unsigned> QUERY_WINDOW = {
     ID_BOOKMARK_PREVIOUS,
     ID_BOOKMARK_NEXT,
     ID_INSERT_TABLE,
+    ID_INSERT_COLUMNS,
+    ID_INSERT_SNIPPET,
     ID_INSERT_DATE,
     ID_INSERT_TIME,
     ID_INSERT_TIMESTAMP,
