@@ -176,6 +176,18 @@ void CSQLChildFrame::CreatePanes()
                                     wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
     m_pTabs->Hide();
     m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CSQLChildFrame::OnTabClose, this);
+    // The notebook's notices stay here: the main frame's tab notebook above would take them for
+    // its own pages.
+    const auto keep = [](wxAuiNotebookEvent&) {};
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_BUTTON, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, keep);
+    m_pTabs->Bind(wxEVT_AUINOTEBOOK_BG_DCLICK, keep);
     m_pOutputBar = new COutputBar(m_pTabs, platform::WindowId(IDC_OUTPUT), AppServices::GetOptions());
     m_pOutputBar->Hide();
     // A pane that shows itself (CVDockablePane::ShowPane) becomes a tab.

@@ -58,9 +58,8 @@ wxString CSQLDoc::GetNameForQuestion() const
 {
     if (!GetFilename().empty())
         return GetFilename();
-    if (!GetTitle().empty())
-        return GetTitle();
-    return L"Unbenannt";
+    // The name the window shows ("Abfrage1"), else the framework's name for an untitled document.
+    return GetUserReadableName();
 }
 
 bool CSQLDoc::OnSaveModified()
