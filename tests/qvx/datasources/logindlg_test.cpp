@@ -16,6 +16,10 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
 namespace
 {
 wxTextCtrl* Edit(wxDialog& dialog, int id)
