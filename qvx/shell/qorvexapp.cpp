@@ -112,12 +112,14 @@ CQorvexApp::CQorvexApp()
     // The code below the application reaches the registry and the options through these.
     AppServices::SetConnections(&m_Connections);
     AppServices::SetOptions(&m_Options);
+    SetSnippetManager(&m_SnippetManager);
 }
 
 CQorvexApp::~CQorvexApp()
 {
     AppServices::SetConnections(nullptr);
     AppServices::SetOptions(nullptr);
+    SetSnippetManager(nullptr);
 }
 
 CQorvexApp* CQorvexApp::Get()
@@ -177,6 +179,7 @@ bool CQorvexApp::InitInstance()
         });
 
     m_Connections.LoadConnectionInfos();
+    LoadSnippetsAtStart(m_SnippetManager);
     DeclareRuntimeMacros(true);
     m_PluginKernel.Load();
 

@@ -1,6 +1,6 @@
 #pragma once
 // The application object of the program. It owns the long-lived services (connections registry,
-// plug-in kernel, options, update checker), runs the start-up and the shut-down, declares the
+// plug-in kernel, options, snippets, update checker), runs the start-up and the shut-down, declares the
 // program's folder, product and run-time macros and keeps the rule of "-noregistry": then the
 // registry profile is neither read nor written. Connecting, disconnecting and the active data
 // source are its operations too (qorvexappconnect.cpp). UI thread only.
@@ -11,6 +11,7 @@
 #include "shell/updatechecker.h"
 
 #include "datasources/vconnections.h"
+#include "query/stored/sqlsnippetmanager.h"
 
 #include "velkit/core/vpluginkernel.h"
 #include "velkit/ui/vwinappex.h"
@@ -83,6 +84,8 @@ public:
     bool m_bAutoStart = false;
     CVMultiDocTemplate* m_pDocTemplate = nullptr; // owned by the document manager
     COptionsManager m_Options;
+    // The one snippet manager, read at start; GetSnippetManager hands it out.
+    CSqlSnippetManager m_SnippetManager;
 
 protected:
     // The main frame of step 10, not yet created.
