@@ -21,6 +21,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -109,7 +110,7 @@ CConsoleBar::CConsoleBar(wxWindow* parent, wxWindowID id) : CVDockablePane(paren
             m_pToolbar->AddSeparator();
             continue;
         }
-        const wxString label = tool.id == ID_CLEAR ? wxString(L"&Löschen") : wxString();
+        const wxString label = tool.id == ID_CLEAR ? wxString(L"Löschen") : wxString();
         m_pToolbar->AddTool(platform::WindowId(int(tool.id)), label,
                             wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, wxSize(ICON_SIZE, ICON_SIZE)),
                             tool.tip);
@@ -122,7 +123,9 @@ CConsoleBar::CConsoleBar(wxWindow* parent, wxWindowID id) : CVDockablePane(paren
     m_pList = new ReportList(*this);
     m_pList->SetImageList(m_pImages.get(), wxIMAGE_LIST_SMALL);
     m_pList->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    m_pList->AppendColumn(L"Zeit", wxLIST_FORMAT_LEFT, 150);
+    // 150 pixels, or what the time needs in this font and its icon.
+    const int timeWidth = std::max(150, m_pList->GetTextExtent(L"00.00.0000 00:00:00").x + ICON_SIZE + 16);
+    m_pList->AppendColumn(L"Zeit", wxLIST_FORMAT_LEFT, timeWidth);
     m_pList->AppendColumn(L"Quelle", wxLIST_FORMAT_LEFT, 200);
     m_pList->AppendColumn(L"Meldung", wxLIST_FORMAT_LEFT, 600);
     SetContentControl(m_pList);

@@ -24,9 +24,13 @@ void CConsoleDlg::CreateControls()
                              wxTE_MULTILINE | wxTE_READONLY);
     auto* previous = new wxButton(this, WindowId(IDC_PREVIOUS), L"P");
     auto* next = new wxButton(this, WindowId(IDC_NEXT), L"N");
-    InitMFCButton(previous, wxArtProvider::GetBitmapBundle(wxART_GO_BACK, wxART_BUTTON),
-                  L"Vorherige Meldung");
-    InitMFCButton(next, wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_BUTTON), L"Nächste Meldung");
+    const wxBitmap back = wxArtProvider::GetBitmap(wxART_GO_BACK, wxART_BUTTON, wxSize(16, 16));
+    const wxBitmap forward = wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_BUTTON, wxSize(16, 16));
+    // GTK keeps an image only on a button that had one before its text went.
+    previous->SetBitmap(back);
+    next->SetBitmap(forward);
+    InitMFCButton(previous, back, L"Vorherige Meldung");
+    InitMFCButton(next, forward, L"Nächste Meldung");
     previous->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Step(CConsoleBar::ID_SELECT_OLDER); });
     next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Step(CConsoleBar::ID_SELECT_NEWER); });
 

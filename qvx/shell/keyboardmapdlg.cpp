@@ -57,9 +57,9 @@ wxString CKeyboardMapDlg::ToHtml(const std::vector<Row>& rows)
 void CKeyboardMapDlg::CreateControls()
 {
     auto* list =
-        new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(700, 420), wxLC_REPORT | wxLC_HRULES);
+        new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(780, 420), wxLC_REPORT | wxLC_HRULES);
     list->AppendColumn(L"Befehl", wxLIST_FORMAT_LEFT, 220);
-    list->AppendColumn(L"Tasten", wxLIST_FORMAT_LEFT, 150);
+    list->AppendColumn(L"Tasten", wxLIST_FORMAT_LEFT, 230);
     list->AppendColumn(L"Beschreibung", wxLIST_FORMAT_LEFT, 320);
     for (const Row& row : m_Rows)
     {

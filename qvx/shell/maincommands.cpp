@@ -120,6 +120,18 @@ const CommandText* FindCommandText(unsigned command)
     return found == std::end(COMMAND_TEXTS) ? nullptr : found;
 }
 
+CString GetCommandTip(unsigned command)
+{
+    const CommandText* text = FindCommandText(command);
+    if (!text)
+        return CString();
+    wxString tip = text->label;
+    tip.Replace(L"&", L"");
+    if (tip.EndsWith(L"..."))
+        tip.RemoveLast(3);
+    return CString(text->description) + L"\n" + tip;
+}
+
 CVAcceleratorTable CreateMainAccelerators()
 {
     return {

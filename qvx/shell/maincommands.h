@@ -5,6 +5,8 @@
 
 #include "velkit/ui/vacceleratortable.h"
 
+#include "platform/text.h"
+
 #include <span>
 
 namespace MainCommand
@@ -100,6 +102,10 @@ struct CommandText
 std::span<const CommandText> GetCommandTexts();
 // The command's texts; null for a number without any.
 const CommandText* FindCommandText(unsigned command);
+
+// "description\ntip" of a command for the toolbars' tips (the menu text without '&' and "...");
+// empty for a number without texts.
+CString GetCommandTip(unsigned command);
 
 // The main window's keys (F6/Shift+F6 included).
 CVAcceleratorTable CreateMainAccelerators();

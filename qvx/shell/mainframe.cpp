@@ -17,6 +17,9 @@
 
 #include "shell/appservices.h"
 
+#include "datasources/schemabrowserbar.h"
+#include "query/finddlg.h"
+
 #include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vwinappex.h"
 
@@ -81,6 +84,9 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::OnCreateFrame()
 {
     ShowSplash();
+    // The toolbars' tips read the command texts through the language table.
+    if (CVLanguageHost* host = CVLanguageHost::Running())
+        host->GetLanguage().SetCommandTextSource(&GetCommandTip);
     SetMenuBar(CreateMainMenuBar(CMainToolbars::GetEntries(), m_pRecentFiles));
     if (!m_Toolbars.Create(*this, GetDockingManager()) || !CreatePanes())
         return false;
@@ -119,7 +125,7 @@ void CMainFrame::ShowSplash()
 
 CVDockablePane* CMainFrame::CreateSchemaBrowserBar()
 {
-    return new CVDockablePane(this, platform::WindowId(ID_SCHEMA_BROWSER_PANE));
+    return new CSchemaBrowserBar(this, platform::WindowId(ID_SCHEMA_BROWSER_PANE));
 }
 
 bool CMainFrame::CreatePanes()
@@ -215,15 +221,29 @@ void CMainFrame::BindCommand(unsigned command, std::function<void()> handler,
                              std::function<void(wxUpdateUIEvent&)> update)
 {
     const int windowId = platform::WindowId(int(command));
+    // Enabled unless the rule says otherwise: a rule may only tick.
+    auto rule = [update = std::move(update)](wxUpdateUIEvent& event)
+    {
+        event.Enable(true);
+        if (update)
+            update(event);
+    };
     Bind(
-        wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, windowId);
-    if (update)
-        Bind(
-            wxEVT_UPDATE_UI, [update = std::move(update)](wxUpdateUIEvent& event) { update(event); },
-            windowId);
-    else
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, windowId);
+        wxEVT_MENU,
+        [handler = std::move(handler), rule, windowId](wxCommandEvent& event)
+        {
+            // A key of a disabled command is not taken, so the focused window still gets it.
+            wxUpdateUIEvent state(windowId);
+            rule(state);
+            if (!state.GetEnabled())
+            {
+                event.Skip();
+                return;
+            }
+            handler();
+        },
+        windowId);
+    Bind(wxEVT_UPDATE_UI, rule, windowId);
 }
 
 bool CMainFrame::IsPaneShown(wxWindow* pane)
@@ -326,7 +346,14 @@ void CMainFrame::OnClose(wxCloseEvent& event)
             return;
         }
     }
+    if (m_pFindDlg)
+        m_pFindDlg->Destroy();
     event.Skip();
+}
+
+CFindDlg* CMainFrame::ShowFindDialog(CSearchSpace* space)
+{
+    return CFindDlg::ShowFor(m_pFindDlg, this, space);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event)

@@ -8,9 +8,13 @@
 
 #include "maintoolbars.h"
 
+#include "query/searchspace.h"
+
 #include "velkit/ui/vmainframe.h"
 
 #include "platform/messages.h"
+
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -26,7 +30,7 @@ class CViewCommands;
 class CVDockablePane;
 class CWindowCommands;
 
-class CMainFrame : public CVMainFrame, public platform::MessageTarget
+class CMainFrame : public CVMainFrame, public platform::MessageTarget, public CFindDialogHost
 {
 public:
     enum : unsigned
@@ -63,12 +67,17 @@ public:
     void BindCommand(unsigned command, std::function<void()> handler,
                      std::function<void(wxUpdateUIEvent&)> update = {});
 
+    // The one modeless find dialog, made on first use, attached to the space that asks and shown
+    // (centred over the frame the first time only); null when it cannot be made.
+    CFindDlg* ShowFindDialog(CSearchSpace* space) override;
+    CFindDlg* GetFindDialog() const { return m_pFindDlg.get(); }
+
     int OnSetLanguage(const wxString& code) override;
     bool ProcessEvent(wxEvent& event) override;
 
 protected:
     bool OnCreateFrame() override;
-    // The pane docked as "Schema-Browser" (1009); an empty pane until the browser is built.
+    // The pane docked as "Schema-Browser" (1009): the schema browser.
     virtual CVDockablePane* CreateSchemaBrowserBar();
 
 private:
@@ -87,6 +96,7 @@ private:
     CPropertyBar* m_pPropertyBar = nullptr;
     CVDockablePane* m_pSchemaBrowserBar = nullptr;
     wxMenu* m_pRecentFiles = nullptr;
+    wxWeakRef<CFindDlg> m_pFindDlg;
     CMainToolbars m_Toolbars;
     std::unique_ptr<CAppLook> m_pLook;
     std::unique_ptr<CViewCommands> m_pViewCommands;

@@ -6,6 +6,8 @@
 #include "qorvexapp.h"
 
 #include "datasources/logindlg.h"
+#include "datasources/sqlgetinfodlg.h"
+#include "datasources/sqlinfodlg.h"
 
 #include "velconn/dsnadmin.h"
 #include "velconn/velmodbc.h"
@@ -47,6 +49,23 @@ CODBCCommands::CODBCCommands(CMainFrame& frame) : m_Frame(frame)
     m_Frame.BindCommand(ID_NEW_DSN, [this] { CreateDataSource(); });
     m_Frame.BindCommand(ID_FILE_DSN_FOLDER, [this] { ChooseFileDSNFolder(); });
     m_Frame.BindCommand(ID_REFRESH, [this] { Refresh(); });
+    const auto whileConnected = [](wxUpdateUIEvent& event) { event.Enable(ConnectedActiveDSN().IsValid()); };
+    m_Frame.BindCommand(
+        ID_DATA_TYPES,
+        [this]
+        {
+            CSQLInfoDlg dialog(&m_Frame);
+            dialog.DoModal();
+        },
+        whileConnected);
+    m_Frame.BindCommand(
+        ID_GET_INFO,
+        [this]
+        {
+            CSQLGetInfoDlg dialog(&m_Frame);
+            dialog.DoModal();
+        },
+        whileConnected);
     m_Frame.BindCommand(ID_NOT_AVAILABLE,
                         []
                         {

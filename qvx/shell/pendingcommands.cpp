@@ -27,9 +27,6 @@ const unsigned PENDING_COMMANDS[] = {
     // Options and plug-ins.
     ID_OPTIONS,
     ID_PLUGINS,
-    // Driver information dialogs.
-    ID_DATA_TYPES,
-    ID_GET_INFO,
 };
 
 // What the active query window (its frame and editor) handles; with none active they are disabled.

@@ -92,7 +92,9 @@ CString CVLanguage::Translate(const wxString& key) const
 
 CString CVLanguage::Translate(unsigned commandId) const
 {
-    return commandId == ID_FILE_NEW ? Translate(L"ID_FILE_NEW") : CString();
+    if (commandId == ID_FILE_NEW)
+        return Translate(L"ID_FILE_NEW");
+    return m_commandTexts ? m_commandTexts(commandId) : CString();
 }
 
 CVLanguageListener::CVLanguageListener()

@@ -21,12 +21,16 @@ public:
     // The key's text, or the key itself when the table has none (so every key before the first
     // SetLanguage).
     CString Translate(const wxString& key) const;
-    // The text of ID_FILE_NEW; empty for every other command.
+    // "description\ntip" of a command: ID_FILE_NEW's own, else what the program's source of
+    // command texts answers; empty without one.
     CString Translate(unsigned commandId) const;
+    using CommandTextSource = CString (*)(unsigned commandId);
+    void SetCommandTextSource(CommandTextSource source) { m_commandTexts = source; }
 
 private:
     CString m_strLanguage;
     std::map<CString, CString> m_Texts;
+    CommandTextSource m_commandTexts = nullptr;
 };
 
 // A window that shows switchable texts. It registers itself with the running application on

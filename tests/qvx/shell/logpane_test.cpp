@@ -19,6 +19,8 @@
 
 #include <wx/button.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -207,13 +209,16 @@ TEST_F(LogPane, SavesEveryRowNewestFirstAndReportsAFailedSave)
         (m_console->GetRow(1).time + L";System;erste; mit Semikolon\n").utf8_string();
     EXPECT_EQ(bytes.str(), expected);
 
+    // A full disk: the device through a name with the extension the save would add anyway.
+    const std::filesystem::path full = qvxtest::GetSandbox().root / "full.txt";
+    std::filesystem::create_symlink("/dev/full", full);
     qvxtest::MessageBoxAnswers person;
-    ChosenFile full(L"/dev/full");
+    ChosenFile chosen(wxString::FromUTF8(full.string()));
     m_console->SaveAs();
     ASSERT_EQ(person.texts.size(), 1u);
-    EXPECT_TRUE(person.texts[0].StartsWith(L"Die Datei '/dev/full' konnte nicht geschrieben werden.\n"));
-    EXPECT_GT(person.texts[0].length(),
-              wxString(L"Die Datei '/dev/full' konnte nicht geschrieben werden.\n").length())
-        << "with the system's reason";
+    const wxString failure =
+        L"Die Datei '" + wxString::FromUTF8(full.string()) + L"' konnte nicht geschrieben werden.\n";
+    EXPECT_EQ(person.texts[0], failure + wxSysErrorMsgStr(ENOSPC)) << "with the system's reason";
+    EXPECT_TRUE(std::filesystem::is_symlink(full)) << "the device is written into, never replaced";
     EXPECT_EQ(m_console->GetRowCount(), 2) << "the list is not changed";
 }

@@ -5,6 +5,7 @@
 
 #include "apptesting.h"
 
+#include "query/finddlg.h"
 #include "shell/applook.h"
 #include "shell/consolebar.h"
 #include "shell/maincommands.h"
@@ -41,11 +42,11 @@ using namespace MainCommand;
 namespace
 {
 // Commands disabled without a target of theirs: the query windows, the find, snippet, stored-query,
-// options, plug-in and driver information dialogs. The issue that builds a target enables its
+// options and plug-in dialogs. The issue that builds a target enables its
 // commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
-    ID_EDIT_REPLACE,  ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST, ID_SNIPPETS,
-    ID_QUERY_MANAGER, ID_OPTIONS,      ID_PLUGINS,     ID_DATA_TYPES,  ID_GET_INFO,
+    ID_EDIT_REPLACE, ID_RECORD_FIRST,  ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
+    ID_SNIPPETS,     ID_QUERY_MANAGER, ID_OPTIONS,     ID_PLUGINS,
 };
 
 // Handled by the active query window; the test opens none.
@@ -86,10 +87,11 @@ const std::set<unsigned> QUERY_WINDOW = {
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
 };
+
 // Disabled by their own rules in the walk's state: no document, no connected active data source,
 // no user tools.
-const std::set<unsigned> DISABLED_BY_RULE = {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DISCONNECT,
-                                             ID_TOOLS_ENTRY};
+const std::set<unsigned> DISABLED_BY_RULE = {ID_FILE_CLOSE, ID_FILE_SAVE,  ID_FILE_SAVE_AS,
+                                             ID_DISCONNECT, ID_DATA_TYPES, ID_TOOLS_ENTRY};
 
 // Bound by the application or the frame's base, without an update rule of their own.
 const std::set<unsigned> BOUND_WITHOUT_RULE = {ID_APP_EXIT, ID_APP_ABOUT, ID_FILE_PRINT_SETUP,
@@ -224,6 +226,13 @@ TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisa
             expected.insert(command);
     }
     EXPECT_EQ(disabled, expected);
+    // The key of a disabled command is not taken: the focused window (an editor) still gets it.
+    for (unsigned command : {unsigned(ID_RECORD_FIRST), unsigned(ID_DISCONNECT)})
+    {
+        wxCommandEvent key(wxEVT_MENU, platform::WindowId(int(command)));
+        key.SetEventObject(&frame);
+        EXPECT_FALSE(frame.ProcessWindowEvent(key)) << command;
+    }
     // The program's own list is the table: nothing disabled in secret, nothing forgotten.
     const std::span<const unsigned> pending = GetPendingCommands();
     const std::span<const unsigned> queryWindow = GetQueryWindowCommands();
@@ -264,6 +273,12 @@ TEST(MainFrame, BuildsMenusToolbarsPanesAndStatusPanesInTheirPlaces)
         position = toolbar.dock_pos;
     }
     EXPECT_EQ(frame.GetStatusBarEx()->GetFieldsCount(), int(CMainStatusBar::PANE_COUNT));
+    // Toolbar tips: the command's text and its key from the one table.
+    wxString tip, description;
+    ASSERT_TRUE(
+        frame.GetToolbars().Find(318)->GetToolTipTexts(platform::WindowId(int(ID_RUN)), tip, description));
+    EXPECT_EQ(tip, L"Ausführen (F5)");
+    EXPECT_EQ(description, L"Führt das Skript des aktiven SQL-Fensters aus.");
 }
 
 TEST(MainFrame, LogShowsAtStartWhenTheFileSaysAutoShowGlobalAndNoLayoutIsSaved)
@@ -314,6 +329,9 @@ TEST(MainFrame, ClosingWithTwoConnectionsAsksOnceAndNoKeepsTheProgramTheScriptEx
     app.m_Options.LogInOut.QuitConnections = 0;
     // A second main frame of the same kind, so a close that goes through ends only that one.
     wxWeakRef<TestFrame> frame = OpenTestFrame();
+    CSearchSpace space;
+    wxWeakRef<CFindDlg> findDialog = frame->ShowFindDialog(&space);
+    ASSERT_TRUE(findDialog);
     {
         qvxtest::MessageBoxAnswers person({wxNO});
         frame->Close(false);
@@ -333,6 +351,7 @@ TEST(MainFrame, ClosingWithTwoConnectionsAsksOnceAndNoKeepsTheProgramTheScriptEx
     for (int turn = 0; turn < 20 && frame; ++turn)
         wxYield();
     EXPECT_FALSE(frame);
+    EXPECT_FALSE(findDialog) << "the find dialog goes with the frame";
     app.m_Connections.Disconnect(user);
     app.m_Connections.Disconnect(system);
 }
@@ -470,4 +489,21 @@ TEST(MainFrame, FindReachesTheSchemaBrowserWhileItIsActiveElseTheUsualRoute)
     // A command the browser does not take keeps the usual route even while it is active.
     EXPECT_FALSE(Update(*frame, ID_EDIT_FIND_NEXT).enabled);
     frame->Destroy();
+}
+
+TEST(MainFrame, TheOneFindDialogIsMadeOnceAndFollowsTheSpaceThatAsks)
+{
+    CMainFrame& frame = Frame();
+    wxPanel first(&frame, wxID_ANY);
+    wxPanel second(&frame, wxID_ANY);
+    CSearchSpace one;
+    CSearchSpace two;
+    ASSERT_TRUE(one.Register(&first)) << "the registered main window shows it";
+    CFindDlg* dialog = frame.GetFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetSearchSpace(), &one);
+    EXPECT_EQ(frame.ShowFindDialog(&two), dialog) << "one dialog";
+    EXPECT_EQ(dialog->GetSearchSpace(), &two);
+    dialog->Hide();
 }

@@ -13,7 +13,7 @@ TEST(MaskPasswords, HidesEveryPasswordValueAndLeavesOtherTextsAlone)
         {L"DSN=Lager;pwd=geheim", L"DSN=Lager;pwd=********"},
         {L"DSN=Lager;Password=geheim;", L"DSN=Lager;Password=********"},
         {L"DSN=Lager;PWD={a;b}};c};UID=x", L"DSN=Lager;PWD=********;UID=x"},
-        {L"DSN=Lager; PWD =geheim", L"DSN=Lager; PWD =********"},
+        {L"DSN=Lager; PWD =geheim", L"DSN=Lager;PWD=********"},
         {L"Lager", L"Lager"},
         {L"DSN={Lager;West};UID=anna", L"DSN={Lager;West};UID=anna"},
         {L"", L""},

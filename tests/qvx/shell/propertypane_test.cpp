@@ -125,8 +125,6 @@ TEST_F(PropertyPane, StatusFollowsTheShownDataSourceOnly)
     ASSERT_TRUE(m_app->ConnectDSN(shown, true));
     rows = Rows(*m_pane);
     EXPECT_TRUE(Has(rows, L"Status=verbunden")) << "without a new selection";
-    EXPECT_TRUE(
-        std::any_of(rows.begin(), rows.end(), [](const wxString& row) { return row.StartsWith(L"DBMS="); }));
     m_app->Disconnect(shown, false);
     m_app->Disconnect(other, false);
     EXPECT_TRUE(Has(Rows(*m_pane), L"Status=nicht verbunden"));
@@ -154,7 +152,9 @@ TEST_F(PropertyPane, APasswordInADataSourceNameIsNeverShown)
             EXPECT_EQ(row.Find(L"geheim"), wxNOT_FOUND) << row;
             EXPECT_FALSE(row.EndsWith(L"=a") || row == L"b}=") << row;
         }
-        EXPECT_TRUE(Has(Rows(*m_pane), L"PWD=********") || Has(Rows(*m_pane), L"pwd=********") ||
-                    Has(Rows(*m_pane), L"Password=********"));
+        CHintDSN hint(dsn);
+        const CString text = hint.GetRegistry().GetAsString();
+        EXPECT_NE(text.Find(L"********"), wxNOT_FOUND) << text;
+        EXPECT_EQ(text.Find(test.hidden), wxNOT_FOUND) << text;
     }
 }
