@@ -77,6 +77,9 @@ CMainFrame::CMainFrame() : m_pLook(std::make_unique<CAppLook>())
 
 CMainFrame::~CMainFrame()
 {
+    // The document manager outlives the frame: it must forget the menu that goes with it.
+    if (wxDocManager* manager = GetDocumentManager(); manager && m_pRecentFiles)
+        manager->FileHistoryRemoveMenu(m_pRecentFiles);
     if (platform::GetMainWindow().get() == this)
         platform::SetMainWindow({});
 }
@@ -88,6 +91,12 @@ bool CMainFrame::OnCreateFrame()
     if (CVLanguageHost* host = CVLanguageHost::Running())
         host->GetLanguage().SetCommandTextSource(&GetCommandTip);
     SetMenuBar(CreateMainMenuBar(CMainToolbars::GetEntries(), m_pRecentFiles));
+    // The recent files (8) in their submenu; the document manager opens them.
+    if (wxDocManager* manager = GetDocumentManager())
+    {
+        manager->FileHistoryUseMenu(m_pRecentFiles);
+        manager->FileHistoryAddFilesToMenu(m_pRecentFiles);
+    }
     if (!m_Toolbars.Create(*this, GetDockingManager()) || !CreatePanes())
         return false;
     CreateStatusBarPanes();

@@ -16,17 +16,7 @@ namespace
 {
 const unsigned PENDING_COMMANDS[] = {
     // Query windows.
-    ID_EDIT_REPLACE,
-    ID_RECORD_FIRST,
-    ID_RECORD_PREV,
-    ID_RECORD_NEXT,
-    ID_RECORD_LAST,
-    // Snippets and stored queries.
-    ID_SNIPPETS,
-    ID_QUERY_MANAGER,
-    // Options and plug-ins.
-    ID_OPTIONS,
-    ID_PLUGINS,
+    ID_EDIT_REPLACE, ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
 };
 
 // What the active query window (its frame and editor) handles; with none active they are disabled.

@@ -1,10 +1,9 @@
 #pragma once
-// Commands the main window's menus and toolbars carry for windows and dialogs that handle them
-// elsewhere: the query windows (run, edit, print, editor view), the find dialog, the options,
-// plug-in, snippet and stored-query dialogs. While no such
-// target takes a command, its update rule here disables it; an active query window or the schema
-// browser that handles one answers its update first. A target that is built binds its command and
-// its number leaves this list. UI thread only.
+// Commands the main window's menus and toolbars carry for the query windows, which handle them
+// (run, edit, print, editor view, find, snippet picker). While no such target takes a command, its
+// update rule here disables it; an active query window or the schema browser that handles one
+// answers its update first. A target that is built binds its command and its number leaves this
+// list. UI thread only.
 
 #include <span>
 

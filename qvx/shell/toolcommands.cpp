@@ -4,9 +4,18 @@
 #include "keyboardmapdlg.h"
 #include "maincommands.h"
 #include "mainframe.h"
+#include "optionsdlg.h"
+#include "pluginsdlg.h"
+#include "qorvexapp.h"
+
+#include "shell/appservices.h"
+
+#include "query/stored/querymanagerdlg.h"
+#include "query/stored/sqlsnippetdlg.h"
 
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
+#include "velkit/ui/vwinappex.h"
 
 #include "platform/launcher.h"
 #include "platform/windowids.h"
@@ -30,6 +39,28 @@ CToolCommands::CToolCommands(CMainFrame& frame) : m_Frame(frame)
     m_Frame.BindCommand(ID_OPEN_CONFIG_FILE, [] { OpenConfigFile(); });
     m_Frame.BindCommand(ID_CUSTOMIZE, [this] { Customize(); });
     m_Frame.BindCommand(ID_KEYBOARD_MAP, [this] { ShowKeyboardMap(); });
+    m_Frame.BindCommand(ID_OPTIONS, [this] { ShowOptions(); });
+    m_Frame.BindCommand(ID_PLUGINS,
+                        [this]
+                        {
+                            if (CQorvexApp* app = CQorvexApp::Get())
+                            {
+                                CPluginsDlg dialog(app->m_PluginKernel, &m_Frame);
+                                dialog.DoModal();
+                            }
+                        });
+    m_Frame.BindCommand(ID_SNIPPETS,
+                        [this]
+                        {
+                            CSqlSnippetDlg dialog(&m_Frame);
+                            dialog.DoModal();
+                        });
+    m_Frame.BindCommand(ID_QUERY_MANAGER,
+                        [this]
+                        {
+                            CQueryManagerDlg dialog(&m_Frame);
+                            dialog.DoModal();
+                        });
     for (unsigned command = ID_TOOLS_FIRST; command <= ID_TOOLS_LAST; ++command)
     {
         const size_t index = command - ID_TOOLS_FIRST;
@@ -76,6 +107,16 @@ void CToolCommands::ShowKeyboardMap()
 {
     CKeyboardMapDlg dialog(&m_Frame, m_Frame.GetAccelerators());
     dialog.DoModal();
+}
+
+void CToolCommands::ShowOptions()
+{
+    COptionsDlg dialog(AppServices::GetOptions(), L"Optionen", &m_Frame);
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    // Every view and pane refills with the new options.
+    if (CVWinAppEx* app = CVWinAppEx::GetRunning())
+        app->UpdateAllViews(nullptr, 0, nullptr);
 }
 
 void CToolCommands::RebuildToolsMenu()

@@ -1,6 +1,7 @@
 #pragma once
 // The Extras menu's own commands: macros, the program's folders and configuration file opened on
-// the desktop, customisation, the keyboard map and the user's external tools. UI thread only.
+// the desktop, customisation, options, plug-ins, snippets and stored queries, the keyboard map and the user's
+// external tools. UI thread only.
 
 #include "usertools.h"
 
@@ -17,6 +18,8 @@ public:
     static bool OpenConfigFile();
     void Customize();
     void ShowKeyboardMap();
+    // 32828: the options sheet "Optionen"; on OK every view and pane refills (hint 0).
+    void ShowOptions();
     // The Extras menu's entry lists the tools again.
     void RebuildToolsMenu();
     const CUserTools& GetUserTools() const { return m_UserTools; }

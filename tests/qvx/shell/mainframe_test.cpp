@@ -41,12 +41,10 @@ using namespace MainCommand;
 
 namespace
 {
-// Commands disabled without a target of theirs: the query windows, the find, snippet, stored-query,
-// options and plug-in dialogs. The issue that builds a target enables its
-// commands and takes them out of this table.
+// Commands disabled without a target of theirs: the query windows' (their find and snippet picker
+// among them). The issue that builds a target enables its commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
-    ID_EDIT_REPLACE, ID_RECORD_FIRST,  ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
-    ID_SNIPPETS,     ID_QUERY_MANAGER, ID_OPTIONS,     ID_PLUGINS,
+    ID_EDIT_REPLACE, ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
 };
 
 // Handled by the active query window; the test opens none.
