@@ -119,7 +119,7 @@ CSQLChildFrame::~CSQLChildFrame()
 bool CSQLChildFrame::OnCreateFrame()
 {
     CreateToolbar();
-    if (!CreateStatusBar())
+    if (!CreateIndicators())
         return false;
     CreatePanes();
     AddObservers();
@@ -151,7 +151,7 @@ void CSQLChildFrame::CreateToolbar()
     AddToolbarWindow(m_pToolbar);
 }
 
-bool CSQLChildFrame::CreateStatusBar()
+bool CSQLChildFrame::CreateIndicators()
 {
     m_pStatusBar =
         new CVStatusBar(this, wxID_ANY, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE);

@@ -102,7 +102,7 @@ protected:
 
 private:
     void CreateToolbar();
-    bool CreateStatusBar();
+    bool CreateIndicators();
     void CreatePanes();
     void AddObservers();
     void BindCommands();
