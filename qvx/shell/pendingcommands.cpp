@@ -7,25 +7,33 @@
 
 #include "platform/windowids.h"
 
+#include <iterator>
+#include <vector>
+
 using namespace MainCommand;
 
 namespace
 {
 const unsigned PENDING_COMMANDS[] = {
     // Query windows.
+    ID_EDIT_REPLACE, ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
+};
+
+// What the active query window (its frame and editor) handles; with none active they are disabled.
+const unsigned QUERY_WINDOW_COMMANDS[] = {
     ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW,
     ID_EDIT_UNDO,
     ID_EDIT_CUT,
     ID_EDIT_COPY,
     ID_EDIT_PASTE,
-    ID_EDIT_REPLACE,
     ID_BOOKMARK_SET,
     ID_BOOKMARK_DELETE,
     ID_BOOKMARK_PREVIOUS,
     ID_BOOKMARK_NEXT,
     ID_INSERT_TABLE,
     ID_INSERT_COLUMNS,
+    ID_INSERT_SNIPPET,
     ID_INSERT_DATE,
     ID_INSERT_TIME,
     ID_INSERT_TIMESTAMP,
@@ -44,17 +52,10 @@ const unsigned PENDING_COMMANDS[] = {
     ID_EXECUTION_PROPERTIES,
     ID_CLOSE_RESULTS,
     ID_COMPLETION,
-    ID_RECORD_FIRST,
-    ID_RECORD_PREV,
-    ID_RECORD_NEXT,
-    ID_RECORD_LAST,
     ID_TAB_COPY_PATH,
     ID_TAB_OPEN_FOLDER,
-    // The find dialog.
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
-    // The editor's snippet picker.
-    ID_INSERT_SNIPPET,
 };
 } // namespace
 
@@ -63,9 +64,16 @@ std::span<const unsigned> GetPendingCommands()
     return PENDING_COMMANDS;
 }
 
+std::span<const unsigned> GetQueryWindowCommands()
+{
+    return QUERY_WINDOW_COMMANDS;
+}
+
 void BindPendingCommands(CMainFrame& frame)
 {
-    for (unsigned command : PENDING_COMMANDS)
+    std::vector<unsigned> disabled(std::begin(PENDING_COMMANDS), std::end(PENDING_COMMANDS));
+    disabled.insert(disabled.end(), std::begin(QUERY_WINDOW_COMMANDS), std::end(QUERY_WINDOW_COMMANDS));
+    for (unsigned command : disabled)
         frame.Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); },
             platform::WindowId(int(command)));

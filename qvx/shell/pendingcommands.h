@@ -10,4 +10,6 @@
 class CMainFrame;
 
 std::span<const unsigned> GetPendingCommands();
+// The commands of the active query window: disabled here, answered first by the window.
+std::span<const unsigned> GetQueryWindowCommands();
 void BindPendingCommands(CMainFrame& frame);

@@ -387,3 +387,23 @@ void CQorvexApp::RegisterShellTypes()
             shellType.Register(extension);
     }
 }
+
+CSQLDoc* CQorvexApp::NewQueryWindow(const CVDSN& dsn, const wchar_t* text, bool run)
+{
+    if (!m_pDocTemplate)
+        return nullptr;
+    auto* document = wxDynamicCast(m_pDocTemplate->CreateDocument(wxString(), wxDOC_NEW), CSQLDoc);
+    if (!document)
+        return nullptr;
+    document->SetDSN(dsn, true);
+    document->SetText(text ? CString(text) : CString(), true, run);
+    return document;
+}
+
+int CQorvexApp::SetDSNOfActiveDocument(const CVDSN& dsn)
+{
+    wxDocManager* manager = GetDocManager();
+    if (auto* document = manager ? wxDynamicCast(manager->GetCurrentDocument(), CSQLDoc) : nullptr)
+        document->SetDSN(dsn, true);
+    return 0;
+}

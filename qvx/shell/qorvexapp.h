@@ -68,6 +68,12 @@ public:
     CVDSN GetActiveDSN() const;
     bool SetActiveDSN(const CVDSN& dsn);
 
+    // A new untitled query window on the data source with the text handed over (run: run it once
+    // the window stands); null when there is no template or the window cannot be made.
+    CSQLDoc* NewQueryWindow(const CVDSN& dsn, const wchar_t* text, bool run);
+    // The active query window's data source, its views told. Always 0.
+    int SetDSNOfActiveDocument(const CVDSN& dsn);
+
     CUpdateChecker& GetUpdateChecker() { return m_UpdateChecker; }
 
     unsigned m_nAppLook = 209;

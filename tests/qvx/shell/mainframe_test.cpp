@@ -44,19 +44,24 @@ namespace
 // Commands disabled without a target of theirs: the query windows' (their find and snippet picker
 // among them). The issue that builds a target enables its commands and takes them out of this table.
 const std::set<unsigned> PENDING = {
+    ID_EDIT_REPLACE, ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
+};
+
+// Handled by the active query window; the test opens none.
+const std::set<unsigned> QUERY_WINDOW = {
     ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW,
     ID_EDIT_UNDO,
     ID_EDIT_CUT,
     ID_EDIT_COPY,
     ID_EDIT_PASTE,
-    ID_EDIT_REPLACE,
     ID_BOOKMARK_SET,
     ID_BOOKMARK_DELETE,
     ID_BOOKMARK_PREVIOUS,
     ID_BOOKMARK_NEXT,
     ID_INSERT_TABLE,
     ID_INSERT_COLUMNS,
+    ID_INSERT_SNIPPET,
     ID_INSERT_DATE,
     ID_INSERT_TIME,
     ID_INSERT_TIMESTAMP,
@@ -75,15 +80,10 @@ const std::set<unsigned> PENDING = {
     ID_EXECUTION_PROPERTIES,
     ID_CLOSE_RESULTS,
     ID_COMPLETION,
-    ID_RECORD_FIRST,
-    ID_RECORD_PREV,
-    ID_RECORD_NEXT,
-    ID_RECORD_LAST,
     ID_TAB_COPY_PATH,
     ID_TAB_OPEN_FOLDER,
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
-    ID_INSERT_SNIPPET,
 };
 
 // Disabled by their own rules in the walk's state: no document, no connected active data source,
@@ -220,7 +220,7 @@ TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisa
     std::set<unsigned> expected;
     for (unsigned command : commands)
     {
-        if (PENDING.count(command) || DISABLED_BY_RULE.count(command))
+        if (PENDING.count(command) || DISABLED_BY_RULE.count(command) || QUERY_WINDOW.count(command))
             expected.insert(command);
     }
     EXPECT_EQ(disabled, expected);
@@ -233,6 +233,8 @@ TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisa
     }
     // The program's own list is the table: nothing disabled in secret, nothing forgotten.
     const std::span<const unsigned> pending = GetPendingCommands();
+    const std::span<const unsigned> queryWindow = GetQueryWindowCommands();
+    EXPECT_EQ(std::set<unsigned>(queryWindow.begin(), queryWindow.end()), QUERY_WINDOW);
     EXPECT_EQ(std::set<unsigned>(pending.begin(), pending.end()), PENDING);
 }
 
