@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -20,14 +21,34 @@ std::string ConnectionText(const std::string& file)
     return "Driver=" QVX_SQLITE_ODBC_DRIVER ";Database=" + file + ";StepAPI=1;";
 }
 
-bool TableIsThere(platform::OdbcEnvironment& environment)
+std::string Env(const char* name)
 {
-    if (!std::filesystem::exists(DATABASE))
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// UseDeclareFetch reads through a cursor, Fetch rows at a time, instead of the whole result at once.
+std::string PostgresConnectionText()
+{
+    return "Driver=" QVX_POSTGRES_ODBC_DRIVER ";Servername=" + Env("QVX_PG_HOST") +
+           ";Port=" + Env("QVX_PG_PORT") + ";Database=" + Env("QVX_PG_DATABASE") +
+           ";UID=" + Env("QVX_PG_USER") + ";PWD=" + Env("QVX_PG_PASSWORD") +
+           ";SSLmode=disable;UseDeclareFetch=1;Fetch=10000;";
+}
+
+std::string ConnectionText(Backend backend)
+{
+    return backend == Backend::Postgres ? PostgresConnectionText() : ConnectionText(DATABASE);
+}
+
+bool TableIsThere(Backend backend, platform::OdbcEnvironment& environment)
+{
+    if (backend == Backend::Sqlite && !std::filesystem::exists(DATABASE))
         return false;
     try
     {
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(DATABASE));
+        connection.Connect(ConnectionText(backend));
         platform::Recordset count(connection, L"SELECT count(*) FROM bench");
         return !count.IsEOF() && wxString(count.GetFieldText(0)) == wxString::Format(L"%d", ROWS);
     }
@@ -39,14 +60,15 @@ bool TableIsThere(platform::OdbcEnvironment& environment)
 
 // Integers, doubles, 20-character texts and some NULLs; written to a side file and renamed, so an
 // interrupted build is never taken for a finished one.
-void BuildTable(platform::OdbcEnvironment& environment)
+void BuildSqliteTable(platform::OdbcEnvironment& environment)
 {
     std::printf("building %d rows into %s ...\n", ROWS, DATABASE);
-    const std::string building = std::string(DATABASE) + ".building";
+    std::filesystem::path building = DATABASE;
+    building += ".building";
     std::filesystem::remove(building);
     {
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(building));
+        connection.Connect(ConnectionText(building.string()));
         Execute(connection,
                 L"CREATE TABLE bench (id INTEGER, grp INTEGER, price REAL, ratio REAL, code TEXT, "
                 L"label TEXT, note TEXT, maybe INTEGER)");
@@ -61,13 +83,52 @@ void BuildTable(platform::OdbcEnvironment& environment)
     }
     std::filesystem::rename(building, DATABASE);
 }
+
+// The same values as in SQLite; one INSERT, so an interrupted build leaves no partial table.
+void BuildPostgresTable(platform::OdbcEnvironment& environment)
+{
+    std::printf("building %d rows on the PostgreSQL server ...\n", ROWS);
+    platform::OdbcConnection connection(environment);
+    connection.Connect(PostgresConnectionText());
+    Execute(connection, L"DROP TABLE IF EXISTS bench");
+    Execute(connection,
+            L"CREATE TABLE bench (id integer, grp integer, price double precision, ratio double precision, "
+            L"code text, label text, note text, maybe integer)");
+    Execute(connection,
+            wxString::Format(L"INSERT INTO bench SELECT x, x * 7 %% 1000, x * 0.25, x / 3.0::float8, "
+                             L"lpad(x::text, 20, '0'), substr('abcdefghijklmnopqrstuvwxyz', 1 + x %% 6, 20), "
+                             L"CASE WHEN x %% 10 = 0 THEN NULL ELSE 'note-' || lpad(x::text, 15, '0') END, "
+                             L"CASE WHEN x %% 7 = 0 THEN NULL ELSE x END FROM generate_series(1, %d) AS c(x)",
+                             ROWS));
+}
 } // namespace
 
-void ConnectToTable(platform::OdbcEnvironment& environment, platform::OdbcConnection& connection)
+std::vector<Backend> Backends()
 {
-    if (!TableIsThere(environment))
-        BuildTable(environment);
-    connection.Connect(ConnectionText(DATABASE));
+    if (Env("QVX_PG_PORT").empty())
+        return {Backend::Sqlite};
+    return {Backend::Sqlite, Backend::Postgres};
+}
+
+std::string Describe(Backend backend)
+{
+    if (backend == Backend::Postgres)
+        return "PostgreSQL ODBC (UseDeclareFetch=1, Fetch=10000), " + Env("QVX_PG_HOST") + ":" +
+               Env("QVX_PG_PORT");
+    return "SQLite ODBC (StepAPI=1), " + std::filesystem::path(DATABASE).string();
+}
+
+void ConnectToTable(Backend backend, platform::OdbcEnvironment& environment,
+                    platform::OdbcConnection& connection)
+{
+    if (!TableIsThere(backend, environment))
+    {
+        if (backend == Backend::Postgres)
+            BuildPostgresTable(environment);
+        else
+            BuildSqliteTable(environment);
+    }
+    connection.Connect(ConnectionText(backend));
 }
 
 void Execute(platform::OdbcConnection& connection, const wxString& sql)

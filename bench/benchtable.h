@@ -1,10 +1,13 @@
 #pragma once
 // The benchmarks' table: 1,000,000 rows x 8 columns in a SQLite file under /tmp, built once and
-// reused (remove the file to build it anew), read through the SQLite ODBC driver in steps.
+// reused (remove the file to build it anew), read through the SQLite ODBC driver in steps; and the
+// same shape on a PostgreSQL server when the QVX_PG_* variables name one (a private server as
+// `tools/pg-cluster start DIR && source DIR/env` leaves them), read through a cursor in blocks.
 
 #include "platform/odbc.h"
 
 #include <string>
+#include <vector>
 
 namespace bench
 {
@@ -13,8 +16,19 @@ constexpr int COLUMNS = 8;
 constexpr const char* DATABASE = "/tmp/qvx-reader-bench-1m.sqlite";
 constexpr const wchar_t* QUERY = L"SELECT * FROM bench";
 
-// Connects to the table's file, building the table first when it is not there whole.
-void ConnectToTable(platform::OdbcEnvironment& environment, platform::OdbcConnection& connection);
+enum class Backend
+{
+    Sqlite,
+    Postgres
+};
+
+// SQLite always, PostgreSQL too when a server is named.
+std::vector<Backend> Backends();
+// The driver and where the table lives, for the benchmark's heading.
+std::string Describe(Backend backend);
+// Connects to the table, building it first when it is not there whole.
+void ConnectToTable(Backend backend, platform::OdbcEnvironment& environment,
+                    platform::OdbcConnection& connection);
 void Execute(platform::OdbcConnection& connection, const wxString& sql);
 double ResidentMegabytes();
 } // namespace bench
