@@ -3,12 +3,14 @@
 #include "platform/odbctext.h"
 #include "platform/recordset.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace bench
 {
@@ -103,11 +105,28 @@ void BuildPostgresTable(platform::OdbcEnvironment& environment)
 }
 } // namespace
 
-std::vector<Backend> Backends()
+int RunOnEachBackend(const std::function<int(Backend)>& run)
 {
-    if (Env("QVX_PG_PORT").empty())
-        return {Backend::Sqlite};
-    return {Backend::Sqlite, Backend::Postgres};
+    std::vector<Backend> backends{Backend::Sqlite};
+    if (!Env("QVX_PG_PORT").empty())
+        backends.push_back(Backend::Postgres);
+    int failed = 0;
+    for (const Backend backend : backends)
+    {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            const int result = run(backend);
+            std::fflush(stdout);
+            _exit(result);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            failed = 1;
+    }
+    return failed;
 }
 
 std::string Describe(Backend backend)

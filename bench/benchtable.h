@@ -6,8 +6,8 @@
 
 #include "platform/odbc.h"
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace bench
 {
@@ -22,8 +22,9 @@ enum class Backend
     Postgres
 };
 
-// SQLite always, PostgreSQL too when a server is named.
-std::vector<Backend> Backends();
+// Runs `run` on SQLite and, when a server is named, on PostgreSQL, each in a process of its own so
+// that memory one run freed does not hide the next one's growth; 0 when every run returned 0.
+int RunOnEachBackend(const std::function<int(Backend)>& run);
 // The driver and where the table lives, for the benchmark's heading.
 std::string Describe(Backend backend);
 // Connects to the table, building it first when it is not there whole.

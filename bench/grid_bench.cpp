@@ -181,46 +181,42 @@ void MeasureReads(platform::OdbcConnection& connection)
 
 void MeasureGrid(platform::OdbcConnection& connection)
 {
+    wxApp::SetInstance(new wxApp);
+    int argc = 0;
+    if (!wxEntryStart(argc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit())
+        throw std::runtime_error("wxWidgets could not start");
     std::printf("  grid pane 1200 x 800 (target at most 50 ms each):\n");
     MeasurePaints(connection, QUERY, "all 1,000,000 rows:");
     MeasurePaints(connection, L"SELECT * FROM bench LIMIT 40", "for comparison, 40 rows:");
+    wxEntryCleanup();
 }
 
 } // namespace
 
 int main()
 {
-    try
-    {
-        const bool display = std::getenv("DISPLAY") != nullptr;
-        if (display)
+    return RunOnEachBackend(
+        [](Backend backend)
         {
-            wxApp::SetInstance(new wxApp);
-            int argc = 0;
-            if (!wxEntryStart(argc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit())
-                throw std::runtime_error("wxWidgets could not start");
-        }
-        platform::OdbcEnvironment environment;
-        for (const Backend backend : Backends())
-        {
-            platform::OdbcConnection connection(environment);
-            ConnectToTable(backend, environment, connection);
-            std::printf("grid benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
-                        Describe(backend).c_str(), REPEATS);
-            MeasureReads(connection);
-            MeasureMemory(connection);
-            if (display)
-                MeasureGrid(connection);
-            else
-                std::printf("  no display: the grid's paint is not measured (run it under xvfb-run)\n");
-        }
-        if (display)
-            wxEntryCleanup();
-        return 0;
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "grid benchmark failed: %s\n", error.what());
-        return 1;
-    }
+            try
+            {
+                platform::OdbcEnvironment environment;
+                platform::OdbcConnection connection(environment);
+                ConnectToTable(backend, environment, connection);
+                std::printf("grid benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
+                            Describe(backend).c_str(), REPEATS);
+                MeasureReads(connection);
+                MeasureMemory(connection);
+                if (std::getenv("DISPLAY"))
+                    MeasureGrid(connection);
+                else
+                    std::printf("  no display: the grid's paint is not measured (run it under xvfb-run)\n");
+                return 0;
+            }
+            catch (const std::exception& error)
+            {
+                std::fprintf(stderr, "grid benchmark failed: %s\n", error.what());
+                return 1;
+            }
+        });
 }
