@@ -105,7 +105,7 @@ void BuildPostgresTable(platform::OdbcEnvironment& environment)
 }
 } // namespace
 
-int RunOnEachBackend(const std::function<int(Backend)>& run)
+int RunOnEachBackend(const char* benchmark, const std::function<void(Backend)>& run)
 {
     std::vector<Backend> backends{Backend::Sqlite};
     if (!Env("QVX_PG_PORT").empty())
@@ -117,7 +117,16 @@ int RunOnEachBackend(const std::function<int(Backend)>& run)
         const pid_t child = fork();
         if (child == 0)
         {
-            const int result = run(backend);
+            int result = 0;
+            try
+            {
+                run(backend);
+            }
+            catch (const std::exception& error)
+            {
+                std::fprintf(stderr, "%s failed: %s\n", benchmark, error.what());
+                result = 1;
+            }
             std::fflush(stdout);
             _exit(result);
         }

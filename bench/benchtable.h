@@ -23,8 +23,9 @@ enum class Backend
 };
 
 // Runs `run` on SQLite and, when a server is named, on PostgreSQL, each in a process of its own so
-// that memory one run freed does not hide the next one's growth; 0 when every run returned 0.
-int RunOnEachBackend(const std::function<int(Backend)>& run);
+// that memory one run freed does not hide the next one's growth; an exception is printed as the
+// named benchmark's failure. 0 when every run succeeded.
+int RunOnEachBackend(const char* benchmark, const std::function<void(Backend)>& run);
 // The driver and where the table lives, for the benchmark's heading.
 std::string Describe(Backend backend);
 // Connects to the table, building it first when it is not there whole.

@@ -196,27 +196,19 @@ void MeasureGrid(platform::OdbcConnection& connection)
 int main()
 {
     return RunOnEachBackend(
+        "grid benchmark",
         [](Backend backend)
         {
-            try
-            {
-                platform::OdbcEnvironment environment;
-                platform::OdbcConnection connection(environment);
-                ConnectToTable(backend, environment, connection);
-                std::printf("grid benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
-                            Describe(backend).c_str(), REPEATS);
-                MeasureReads(connection);
-                MeasureMemory(connection);
-                if (std::getenv("DISPLAY"))
-                    MeasureGrid(connection);
-                else
-                    std::printf("  no display: the grid's paint is not measured (run it under xvfb-run)\n");
-                return 0;
-            }
-            catch (const std::exception& error)
-            {
-                std::fprintf(stderr, "grid benchmark failed: %s\n", error.what());
-                return 1;
-            }
+            platform::OdbcEnvironment environment;
+            platform::OdbcConnection connection(environment);
+            ConnectToTable(backend, environment, connection);
+            std::printf("grid benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
+                        Describe(backend).c_str(), REPEATS);
+            MeasureReads(connection);
+            MeasureMemory(connection);
+            if (std::getenv("DISPLAY"))
+                MeasureGrid(connection);
+            else
+                std::printf("  no display: the grid's paint is not measured (run it under xvfb-run)\n");
         });
 }

@@ -162,33 +162,23 @@ double Best(const char* name, const std::function<long long()>& read)
 int main()
 {
     return RunOnEachBackend(
+        "reader benchmark",
         [](Backend backend)
         {
-            try
-            {
-                platform::OdbcEnvironment environment;
-                platform::OdbcConnection connection(environment);
-                ConnectToTable(backend, environment, connection);
+            platform::OdbcEnvironment environment;
+            platform::OdbcConnection connection(environment);
+            ConnectToTable(backend, environment, connection);
 
-                std::printf("reader benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
-                            Describe(backend).c_str(), REPEATS);
-                double residentEarly = 0, residentLate = 0;
-                const double reader =
-                    Best("CVRecordsetReader::Read",
-                         [&] { return ThroughReader(connection, residentEarly, residentLate); });
-                const double bare =
-                    Best("bare SQLGetData text loop", [&] { return BareTextLoop(connection); });
-                const double bound = Best("bound column arrays", [&] { return BoundArrays(connection); });
-                std::printf("  Read / bare loop time:      %.2f (target at most 1.25)\n", reader / bare);
-                std::printf("  Read / bound arrays time:   %.2f\n", reader / bound);
-                std::printf("  resident memory during Read: %.1f MB after %d rows, %.1f MB after %d rows\n",
-                            residentEarly, ROWS / 10, residentLate, ROWS);
-                return 0;
-            }
-            catch (const std::exception& error)
-            {
-                std::fprintf(stderr, "reader benchmark failed: %s\n", error.what());
-                return 1;
-            }
+            std::printf("reader benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
+                        Describe(backend).c_str(), REPEATS);
+            double residentEarly = 0, residentLate = 0;
+            const double reader = Best("CVRecordsetReader::Read", [&]
+                                       { return ThroughReader(connection, residentEarly, residentLate); });
+            const double bare = Best("bare SQLGetData text loop", [&] { return BareTextLoop(connection); });
+            const double bound = Best("bound column arrays", [&] { return BoundArrays(connection); });
+            std::printf("  Read / bare loop time:      %.2f (target at most 1.25)\n", reader / bare);
+            std::printf("  Read / bound arrays time:   %.2f\n", reader / bound);
+            std::printf("  resident memory during Read: %.1f MB after %d rows, %.1f MB after %d rows\n",
+                        residentEarly, ROWS / 10, residentLate, ROWS);
         });
 }
