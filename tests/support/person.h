@@ -3,6 +3,7 @@
 // what they said, and a launcher that records the addresses it was asked to open. Each installs
 // itself for its lifetime.
 
+#include "platform/filedialogs.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "velkit/core/vmakros.h"
@@ -67,6 +68,25 @@ public:
 
 private:
     bool m_succeeds;
+};
+
+// Answers every file dialog with one path and remembers what each asked.
+class ChosenFile : public platform::FileDialogs
+{
+public:
+    explicit ChosenFile(wxString path) : m_path(std::move(path)) { platform::SetFileDialogs(this); }
+    ~ChosenFile() override { platform::SetFileDialogs(nullptr); }
+    bool ChooseFolder(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
+    bool ChooseFile(wxWindow*, const platform::FileRequest& request, wxString& path) override
+    {
+        requests.push_back(request);
+        path = m_path;
+        return true;
+    }
+    std::vector<platform::FileRequest> requests;
+
+private:
+    wxString m_path;
 };
 
 // Declares macros for one test and deletes them afterwards.

@@ -665,27 +665,6 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
     EXPECT_TRUE(closed);
 }
 
-namespace
-{
-class ChosenFile : public platform::FileDialogs
-{
-public:
-    explicit ChosenFile(wxString path) : m_path(std::move(path)) { platform::SetFileDialogs(this); }
-    ~ChosenFile() override { platform::SetFileDialogs(nullptr); }
-    bool ChooseFolder(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
-    bool ChooseFile(wxWindow*, const platform::FileRequest& request, wxString& path) override
-    {
-        requests.push_back(request);
-        path = m_path;
-        return true;
-    }
-    std::vector<platform::FileRequest> requests;
-
-private:
-    wxString m_path;
-};
-} // namespace
-
 TEST_F(DataSourceAdministration, EditorChoosesTheDatabaseFileAndMasksPasswords)
 {
     qvxtest::AnswerModal<CDSNSetupDlg>(
@@ -697,7 +676,7 @@ TEST_F(DataSourceAdministration, EditorChoosesTheDatabaseFileAndMasksPasswords)
             editor.SetPending(L"Timeout", L"");
             EXPECT_FALSE(browse->IsEnabled());
 
-            ChosenFile dialogs(L"/daten/gewählt.sqlite");
+            qvxtest::ChosenFile dialogs(L"/daten/gewählt.sqlite");
             editor.SetPending(L"database", L"/daten/alt.db");
             EXPECT_TRUE(browse->IsEnabled());
             qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_BROWSE);

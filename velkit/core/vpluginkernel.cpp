@@ -44,9 +44,10 @@ CVPlugin* CVPluginKernel::Find(const wchar_t* path) const
     return entry == m_plugins.end() ? nullptr : entry->second.plugin.get();
 }
 
-void CVPluginKernel::Forget(const wxString& path)
+bool CVPluginKernel::Forget(const wxString& path)
 {
-    std::erase_if(m_notLoaded, [&](const Remembered& remembered) { return remembered.file == path; });
+    return std::erase_if(m_notLoaded, [&](const Remembered& remembered) { return remembered.file == path; }) >
+           0;
 }
 
 int CVPluginKernel::Load()
@@ -193,6 +194,19 @@ int CVPluginKernel::GetPluginList(CStringArray& list) const
         list.Add(FormatString(L"%s\t%s\t%s\t%d", BaseName(path), entry.plugin->GetModuleVersion(), path,
                               entry.plugin->IsActive() ? 1 : 0));
     return int(list.size());
+}
+
+int CVPluginKernel::GetNotLoadedList(CStringArray& list) const
+{
+    for (const Remembered& remembered : m_notLoaded)
+        list.Add(FormatString(L"%s\t\t%s\t%d", BaseName(remembered.file), remembered.file,
+                              remembered.activated ? 1 : 0));
+    return int(list.size());
+}
+
+int CVPluginKernel::ForgetNotLoaded(const wchar_t* path)
+{
+    return Forget(path ? path : L"") ? 1 : 0;
 }
 
 void CVPluginKernel::GetNextPlugin(Position& position, CString& path, CVPlugin*& plugin) const

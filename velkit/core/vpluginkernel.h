@@ -60,6 +60,11 @@ public:
     // Appends one line "name\tversion\tpath\tactive" per loaded plug-in, in path order: the base
     // name of the path, CVPlugin::GetModuleVersion, the path as given, 1 or 0. Answers the new size.
     int GetPluginList(CStringArray& list) const;
+    // Appends one line "name\t\tpath\tactive" (no version) per configured plug-in the last Load
+    // could not load and Save still writes, in the file's order. Answers the new size.
+    int GetNotLoadedList(CStringArray& list) const;
+    // Drops such an entry, so Save writes it no more: 1 when there was one, else 0.
+    int ForgetNotLoaded(const wchar_t* path);
     // Iteration in path order: while (!kernel.IsEnd(pos)) kernel.GetNextPlugin(pos, path, plugin).
     Position GetFirstPluginPosition() const { return m_plugins.begin(); }
     bool IsEnd(Position position) const { return position == m_plugins.end(); }
@@ -87,7 +92,7 @@ private:
 
     CVPlugin* Find(const wchar_t* path) const;
     bool MayRelease(const Entry& entry) const;
-    void Forget(const wxString& path);
+    bool Forget(const wxString& path);
 
     Entries m_plugins;
     CVRecordsetServer m_server;

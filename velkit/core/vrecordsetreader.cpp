@@ -202,8 +202,13 @@ void CVRecordsetReader::SendReport(const CVReport& report, int toMain)
 
 void CVRecordsetReader::Error(const wchar_t* text, int keepDetail)
 {
+    ErrorWithDetail(text, keepDetail ? nullptr : L"");
+}
+
+void CVRecordsetReader::ErrorWithDetail(const wchar_t* text, const wchar_t* detail)
+{
     KT::MAKROS::SetMakroValue(ERROR_TEXT, text);
-    m_report.SetError(text, keepDetail ? nullptr : L"");
+    m_report.SetError(text, detail);
     SendReport(0);
 }
 

@@ -3,6 +3,7 @@
 // build defines their folder and file names), a macro setter and a fresh start for the probe.
 
 #include "probe.h"
+#include "support/pluginat.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vpluginkernel.h"
 
@@ -31,16 +32,5 @@ inline void Prepare()
     probe::SetFailure("");
 }
 
-inline CVPlugin* PluginAt(const CVPluginKernel& kernel, const wxString& wanted)
-{
-    for (auto position = kernel.GetFirstPluginPosition(); !kernel.IsEnd(position);)
-    {
-        CString path;
-        CVPlugin* plugin = nullptr;
-        kernel.GetNextPlugin(position, path, plugin);
-        if (path == wanted)
-            return plugin;
-    }
-    return nullptr;
-}
+using qvxtest::PluginAt;
 } // namespace plugintest
