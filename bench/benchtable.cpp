@@ -16,31 +16,50 @@ namespace bench
 {
 namespace
 {
-// StepAPI makes the driver step through the result instead of loading it whole, so memory stays
-// flat in the driver too.
-std::string ConnectionText(const std::string& file)
-{
-    return "Driver=" QVX_SQLITE_ODBC_DRIVER ";Database=" + file + ";StepAPI=1;";
-}
-
 std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-// UseDeclareFetch reads through a cursor, Fetch rows at a time, instead of the whole result at once.
-std::string PostgresConnectionText()
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+// StepAPI makes the SQLite driver step through the result instead of loading it whole;
+// UseDeclareFetch makes the PostgreSQL driver read through a cursor, Fetch rows at a time. So memory
+// stays flat in the drivers too.
+Keys SqliteKeys(const std::string& file)
 {
-    return "Driver=" QVX_POSTGRES_ODBC_DRIVER ";Servername=" + Env("QVX_PG_HOST") +
-           ";Port=" + Env("QVX_PG_PORT") + ";Database=" + Env("QVX_PG_DATABASE") +
-           ";UID=" + Env("QVX_PG_USER") + ";PWD=" + Env("QVX_PG_PASSWORD") +
-           ";SSLmode=disable;UseDeclareFetch=1;Fetch=10000;";
+    return {{"Driver", QVX_SQLITE_ODBC_DRIVER}, {"Database", file}, {"StepAPI", "1"}};
 }
 
-std::string ConnectionText(Backend backend)
+Keys SourceKeys(Backend backend)
 {
-    return backend == Backend::Postgres ? PostgresConnectionText() : ConnectionText(DATABASE);
+    if (backend == Backend::Sqlite)
+        return SqliteKeys(DATABASE);
+    return {{"Driver", QVX_POSTGRES_ODBC_DRIVER},
+            {"Servername", Env("QVX_PG_HOST")},
+            {"Port", Env("QVX_PG_PORT")},
+            {"Database", Env("QVX_PG_DATABASE")},
+            {"Username", Env("QVX_PG_USER")},
+            {"Password", Env("QVX_PG_PASSWORD")},
+            {"SSLmode", "disable"},
+            {"UseDeclareFetch", "1"},
+            {"Fetch", "10000"},
+            // A scan of a large table may start where another one is; the benchmarks compare files.
+            {"ConnSettings", "SET synchronize_seqscans = off"}};
+}
+
+std::string Join(const Keys& keys, char separator)
+{
+    std::string text;
+    for (const auto& [key, value] : keys)
+        text.append(key).append(1, '=').append(value).append(1, separator);
+    return text;
+}
+
+std::string ConnectionText(const Keys& keys)
+{
+    return Join(keys, ';');
 }
 
 bool TableIsThere(Backend backend, platform::OdbcEnvironment& environment)
@@ -50,7 +69,7 @@ bool TableIsThere(Backend backend, platform::OdbcEnvironment& environment)
     try
     {
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(backend));
+        connection.Connect(ConnectionText(SourceKeys(backend)));
         platform::Recordset count(connection, L"SELECT count(*) FROM bench");
         return !count.IsEOF() && wxString(count.GetFieldText(0)) == wxString::Format(L"%d", ROWS);
     }
@@ -70,7 +89,7 @@ void BuildSqliteTable(platform::OdbcEnvironment& environment)
     std::filesystem::remove(building);
     {
         platform::OdbcConnection connection(environment);
-        connection.Connect(ConnectionText(building.string()));
+        connection.Connect(ConnectionText(SqliteKeys(building.string())));
         Execute(connection,
                 L"CREATE TABLE bench (id INTEGER, grp INTEGER, price REAL, ratio REAL, code TEXT, "
                 L"label TEXT, note TEXT, maybe INTEGER)");
@@ -91,7 +110,7 @@ void BuildPostgresTable(platform::OdbcEnvironment& environment)
 {
     std::printf("building %d rows on the PostgreSQL server ...\n", ROWS);
     platform::OdbcConnection connection(environment);
-    connection.Connect(PostgresConnectionText());
+    connection.Connect(ConnectionText(SourceKeys(Backend::Postgres)));
     Execute(connection, L"DROP TABLE IF EXISTS bench");
     Execute(connection,
             L"CREATE TABLE bench (id integer, grp integer, price double precision, ratio double precision, "
@@ -146,6 +165,11 @@ std::string Describe(Backend backend)
     return "SQLite ODBC (StepAPI=1), " + std::filesystem::path(DATABASE).string();
 }
 
+std::string DataSourceLines(Backend backend)
+{
+    return Join(SourceKeys(backend), '\n');
+}
+
 void ConnectToTable(Backend backend, platform::OdbcEnvironment& environment,
                     platform::OdbcConnection& connection)
 {
@@ -156,7 +180,7 @@ void ConnectToTable(Backend backend, platform::OdbcEnvironment& environment,
         else
             BuildSqliteTable(environment);
     }
-    connection.Connect(ConnectionText(backend));
+    connection.Connect(ConnectionText(SourceKeys(backend)));
 }
 
 void Execute(platform::OdbcConnection& connection, const wxString& sql)

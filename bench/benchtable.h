@@ -28,6 +28,8 @@ enum class Backend
 int RunOnEachBackend(const char* benchmark, const std::function<void(Backend)>& run);
 // The driver and where the table lives, for the benchmark's heading.
 std::string Describe(Backend backend);
+// The table's data source as odbc.ini lines, for programs that take a data-source name (isql).
+std::string DataSourceLines(Backend backend);
 // Connects to the table, building it first when it is not there whole.
 void ConnectToTable(Backend backend, platform::OdbcEnvironment& environment,
                     platform::OdbcConnection& connection);
