@@ -1,5 +1,6 @@
 // How fast the text export writes a result set: the reader benchmark's 1,000,000-row x 8-column
-// SQLite table (and its first 100,000 rows) exported as ";"-separated text
+// table (and its first 100,000 rows; SQLite, then PostgreSQL when a server is named) exported as
+// ";"-separated text
 //   (1) by veldump.so's observer behind CVRecordsetReader::Read, loaded through the plug-in kernel,
 //   (2) by a bare ODBC loop over bound column arrays writing the same text by the same rules (both
 //       files must be equal),
@@ -198,61 +199,61 @@ double Isql(int rows, const std::string& file, double& peak)
     return seconds;
 }
 
-// A private data source for isql, which takes a name rather than a connection text.
-void PrivateDataSource()
+// A private data source for isql, which takes a name rather than a connection text; readable by
+// the owner alone, as it may hold the server's password.
+void PrivateDataSource(Backend backend)
 {
     std::filesystem::create_directories(FOLDER);
     const std::string ini = InFolder("odbc.ini");
-    std::ofstream(ini) << "[QvxExportBench]\nDriver=" QVX_SQLITE_ODBC_DRIVER "\nDatabase=" << DATABASE
-                       << "\nStepAPI=1\n";
+    std::ofstream{ini}.close(); // made empty first, so the password is never written to a readable file
+    std::filesystem::permissions(ini,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ofstream(ini) << "[QvxExportBench]\n" << DataSourceLines(backend);
     setenv("ODBCINI", ini.c_str(), 1);
 }
 } // namespace
 
 int main()
 {
-    try
-    {
-        PrivateDataSource();
-        platform::OdbcEnvironment environment;
-        platform::OdbcConnection connection(environment);
-        ConnectToTable(environment, connection);
-        std::printf("export benchmark: %d columns, SQLite ODBC (StepAPI=1), files in %s, best of %d\n",
-                    COLUMNS, FOLDER, REPEATS);
-        for (const int rows : {ROWS / 10, ROWS})
+    return RunOnEachBackend(
+        "export benchmark",
+        [](Backend backend)
         {
-            const std::string pluginFile = InFolder("plugin.csv");
-            const std::string boundFile = InFolder("bound.csv");
-            const std::string isqlFile = InFolder("isql.txt");
-            double resident = 0, isqlPeak = 0, plugin = 1e30, bound = 1e30;
-            for (int run = 0; run < REPEATS; ++run)
+            PrivateDataSource(backend);
+            platform::OdbcEnvironment environment;
+            platform::OdbcConnection connection(environment);
+            ConnectToTable(backend, environment, connection);
+            std::printf("export benchmark: %d columns, %s, files in %s, best of %d\n", COLUMNS,
+                        Describe(backend).c_str(), FOLDER, REPEATS);
+            for (const int rows : {ROWS / 10, ROWS})
             {
-                plugin = std::min(plugin, ThroughPlugin(connection, rows, pluginFile, resident));
-                bound = std::min(bound, BoundLoop(connection, rows, boundFile));
+                const std::string pluginFile = InFolder("plugin.csv");
+                const std::string boundFile = InFolder("bound.csv");
+                const std::string isqlFile = InFolder("isql.txt");
+                double resident = 0, isqlPeak = 0, plugin = 1e30, bound = 1e30;
+                for (int run = 0; run < REPEATS; ++run)
+                {
+                    plugin = std::min(plugin, ThroughPlugin(connection, rows, pluginFile, resident));
+                    bound = std::min(bound, BoundLoop(connection, rows, boundFile));
+                }
+                const bool equal = FileBytes(pluginFile) == FileBytes(boundFile);
+                const double isql = Isql(rows, isqlFile, isqlPeak);
+                std::printf("%8d rows:\n", rows);
+                std::printf("  veldump behind the reader   %7.3f s  (resident %.1f MB after the read)\n",
+                            plugin, resident);
+                std::printf("  bound column arrays         %7.3f s  files %s\n", bound,
+                            equal ? "equal" : "DIFFER");
+                std::printf("  plug-in / bound loop        %7.2f   (target at most 1.1)\n", plugin / bound);
+                if (isql >= 0)
+                    std::printf("  isql -b                     %7.3f s  (peak %.1f MB); isql / plug-in %.2f "
+                                "(target at least 2)\n",
+                                isql, isqlPeak, isql / plugin);
+                else
+                    std::printf("  isql: not installed\n");
+                std::printf(
+                    "  the whole program (qvx -autostart): not measured yet, it needs the SQL window\n");
+                if (!equal)
+                    throw std::runtime_error("the plug-in's file and the bound loop's differ");
             }
-            const bool equal = FileBytes(pluginFile) == FileBytes(boundFile);
-            const double isql = Isql(rows, isqlFile, isqlPeak);
-            std::printf("%8d rows:\n", rows);
-            std::printf("  veldump behind the reader   %7.3f s  (resident %.1f MB after the read)\n", plugin,
-                        resident);
-            std::printf("  bound column arrays         %7.3f s  files %s\n", bound,
-                        equal ? "equal" : "DIFFER");
-            std::printf("  plug-in / bound loop        %7.2f   (target at most 1.1)\n", plugin / bound);
-            if (isql >= 0)
-                std::printf("  isql -b                     %7.3f s  (peak %.1f MB); isql / plug-in %.2f "
-                            "(target at least 2)\n",
-                            isql, isqlPeak, isql / plugin);
-            else
-                std::printf("  isql: not installed\n");
-            std::printf("  the whole program (qvx -autostart): not measured yet, it needs the SQL window\n");
-            if (!equal)
-                return 1;
-        }
-        return 0;
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "export benchmark failed: %s\n", error.what());
-        return 1;
-    }
+        });
 }

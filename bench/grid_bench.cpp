@@ -1,5 +1,6 @@
 // How much the result grid's store costs on top of a read: one run reads the reader benchmark's
-// 1,000,000 x 8 table (benchtable.h) into a counting observer alone, then into the counting
+// 1,000,000 x 8 table (benchtable.h; SQLite, then PostgreSQL when a server is named) into a
+// counting observer alone, then into the counting
 // observer and a result store without a row limit, then with the limit 150, and prints rows per
 // second, the ratio to the counting read, and the resident memory the store adds per row against
 // the UTF-8 text per row (and what is left once it is released). With a display it also shows the
@@ -36,7 +37,8 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Counts the cells and the bytes their texts take as UTF-8.
+// Counts the cells and the bytes their texts take as UTF-8, and notes the highest resident memory
+// by the 100,000th row and by the last.
 class CountingObserver : public CVRecordsetObserver
 {
 public:
@@ -47,8 +49,18 @@ public:
             utf8Bytes += *text < 0x80 ? 1 : *text < 0x800 ? 2 : *text < 0x10000 ? 3 : 4;
         return 1;
     }
+    int OnRSREndRow(CVRecordsetReader*, int row) override
+    {
+        if ((row + 1) % 10000 == 0)
+            peak = std::max(peak, ResidentMegabytes());
+        if (row + 1 == ROWS / 10)
+            peakEarly = peak;
+        return 1;
+    }
     long long cells = 0;
     long long utf8Bytes = 0;
+    double peak = 0;
+    double peakEarly = 0;
 };
 
 // Reads the table once into the counting observer and, when given, the store; the seconds taken.
@@ -78,6 +90,12 @@ double Best(const char* name, const std::function<double()>& read, double baseli
 
 void MeasureMemory(platform::OdbcConnection& connection)
 {
+    {
+        CountingObserver alone;
+        ReadOnce(connection, nullptr, alone);
+        std::printf("  peak resident memory of the counting read: %.1f MB by %d rows, %.1f MB by %d rows\n",
+                    alone.peakEarly, ROWS / 10, alone.peak, ROWS);
+    }
     CountingObserver counter;
     const double before = ResidentMegabytes();
     auto store = std::make_unique<CResultStore>(0);
@@ -137,6 +155,30 @@ void MeasurePaints(platform::OdbcConnection& connection, const wchar_t* query, c
     wxTheApp->ProcessIdle();
 }
 
+// The store's cost on top of the counting read, with and without a row limit.
+void MeasureReads(platform::OdbcConnection& connection)
+{
+    CountingObserver counter;
+    const double counting = Best(
+        "Read into a counting observer", [&] { return ReadOnce(connection, nullptr, counter); }, 0);
+    Best(
+        "... and a result store, no limit",
+        [&]
+        {
+            CResultStore store(0);
+            return ReadOnce(connection, &store, counter);
+        },
+        counting);
+    Best(
+        "... and a result store, limit 150",
+        [&]
+        {
+            CResultStore store(150);
+            return ReadOnce(connection, &store, counter);
+        },
+        counting);
+}
+
 void MeasureGrid(platform::OdbcConnection& connection)
 {
     wxApp::SetInstance(new wxApp);
@@ -148,47 +190,25 @@ void MeasureGrid(platform::OdbcConnection& connection)
     MeasurePaints(connection, L"SELECT * FROM bench LIMIT 40", "for comparison, 40 rows:");
     wxEntryCleanup();
 }
+
 } // namespace
 
 int main()
 {
-    try
-    {
-        platform::OdbcEnvironment environment;
-        platform::OdbcConnection connection(environment);
-        ConnectToTable(environment, connection);
-        std::printf("grid benchmark: %d rows x %d columns, SQLite ODBC, %s, best of %d\n", ROWS, COLUMNS,
-                    DATABASE, REPEATS);
-
-        CountingObserver counter;
-        const double counting = Best(
-            "Read into a counting observer", [&] { return ReadOnce(connection, nullptr, counter); }, 0);
-        Best(
-            "... and a result store, no limit",
-            [&]
-            {
-                CResultStore store(0);
-                return ReadOnce(connection, &store, counter);
-            },
-            counting);
-        Best(
-            "... and a result store, limit 150",
-            [&]
-            {
-                CResultStore store(150);
-                return ReadOnce(connection, &store, counter);
-            },
-            counting);
-        MeasureMemory(connection);
-        if (std::getenv("DISPLAY"))
-            MeasureGrid(connection);
-        else
-            std::printf("  no display: the grid's paint is not measured (run it under xvfb-run)\n");
-        return 0;
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "grid benchmark failed: %s\n", error.what());
-        return 1;
-    }
+    return RunOnEachBackend(
+        "grid benchmark",
+        [](Backend backend)
+        {
+            platform::OdbcEnvironment environment;
+            platform::OdbcConnection connection(environment);
+            ConnectToTable(backend, environment, connection);
+            std::printf("grid benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
+                        Describe(backend).c_str(), REPEATS);
+            MeasureReads(connection);
+            MeasureMemory(connection);
+            if (std::getenv("DISPLAY"))
+                MeasureGrid(connection);
+            else
+                std::printf("  no display: the grid's paint is not measured (run it under xvfb-run)\n");
+        });
 }

@@ -1,9 +1,10 @@
-// How fast a result set reaches the observers: one run reads the same 1,000,000-row SQLite table
+// How fast a result set reaches the observers: one run reads the same 1,000,000-row table
 // three ways — through CVRecordsetReader::Read into a counting observer, through a bare loop that
 // fetches every cell as wide text with SQLGetData, and through bound column arrays (the fastest the
 // driver allows) — and prints rows per second, the ratios and the reader's resident memory.
 //
-// The table (benchtable.h) is built once into a file under /tmp and reused.
+// The table (benchtable.h) is built once into a file under /tmp and reused; with a PostgreSQL server
+// named, the same runs follow on its copy of the table.
 
 #include "benchtable.h"
 
@@ -160,28 +161,24 @@ double Best(const char* name, const std::function<long long()>& read)
 
 int main()
 {
-    try
-    {
-        platform::OdbcEnvironment environment;
-        platform::OdbcConnection connection(environment);
-        ConnectToTable(environment, connection);
+    return RunOnEachBackend(
+        "reader benchmark",
+        [](Backend backend)
+        {
+            platform::OdbcEnvironment environment;
+            platform::OdbcConnection connection(environment);
+            ConnectToTable(backend, environment, connection);
 
-        std::printf("reader benchmark: %d rows x %d columns, SQLite ODBC, %s, best of %d\n", ROWS, COLUMNS,
-                    DATABASE, REPEATS);
-        double residentEarly = 0, residentLate = 0;
-        const double reader = Best("CVRecordsetReader::Read",
-                                   [&] { return ThroughReader(connection, residentEarly, residentLate); });
-        const double bare = Best("bare SQLGetData text loop", [&] { return BareTextLoop(connection); });
-        const double bound = Best("bound column arrays", [&] { return BoundArrays(connection); });
-        std::printf("  Read / bare loop time:      %.2f (target at most 1.25)\n", reader / bare);
-        std::printf("  Read / bound arrays time:   %.2f\n", reader / bound);
-        std::printf("  resident memory during Read: %.1f MB after %d rows, %.1f MB after %d rows\n",
-                    residentEarly, ROWS / 10, residentLate, ROWS);
-        return 0;
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "reader benchmark failed: %s\n", error.what());
-        return 1;
-    }
+            std::printf("reader benchmark: %d rows x %d columns, %s, best of %d\n", ROWS, COLUMNS,
+                        Describe(backend).c_str(), REPEATS);
+            double residentEarly = 0, residentLate = 0;
+            const double reader = Best("CVRecordsetReader::Read", [&]
+                                       { return ThroughReader(connection, residentEarly, residentLate); });
+            const double bare = Best("bare SQLGetData text loop", [&] { return BareTextLoop(connection); });
+            const double bound = Best("bound column arrays", [&] { return BoundArrays(connection); });
+            std::printf("  Read / bare loop time:      %.2f (target at most 1.25)\n", reader / bare);
+            std::printf("  Read / bound arrays time:   %.2f\n", reader / bound);
+            std::printf("  resident memory during Read: %.1f MB after %d rows, %.1f MB after %d rows\n",
+                        residentEarly, ROWS / 10, residentLate, ROWS);
+        });
 }

@@ -90,10 +90,14 @@ CDriverKeys CDriverKeys::ForDriver(const wxString& driver)
     {
         known.keys.assign(std::begin(SQLITE_KEYS), std::end(SQLITE_KEYS));
         known.fileKeys = {L"Database"};
+        // Without it the driver fetches the whole result into memory before the first row.
+        known.newSourceDefaults = {{L"StepAPI", L"1"}};
     }
     else if (library.Contains(L"psqlodbc") || library.Contains(L"odbcpsql"))
     {
         known.keys.assign(std::begin(POSTGRES_KEYS), std::end(POSTGRES_KEYS));
+        // A cursor fetched in blocks; without it the driver holds the whole result in memory.
+        known.newSourceDefaults = {{L"UseDeclareFetch", L"1"}, {L"Fetch", L"10000"}};
     }
     return known;
 }

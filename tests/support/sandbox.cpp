@@ -92,7 +92,7 @@ void CreateSandbox()
 
     std::string userIni = "[" + std::string(SQLITE_DSN) +
                           "]\nDescription = Test database\nDriver = " + SQLITE_DRIVER +
-                          "\nDatabase = " + s.sqliteDatabase.string() + "\nTimeout = 2000\n";
+                          "\nDatabase = " + s.sqliteDatabase.string() + "\nTimeout = 2000\nStepAPI = 1\n";
     const std::string pgPort = EnvOr("QVX_PG_PORT", "");
     s.hasPostgres = !pgPort.empty();
     if (s.hasPostgres)
@@ -100,7 +100,8 @@ void CreateSandbox()
         userIni += "\n[" + std::string(POSTGRES_DSN) +
                    "]\nDescription = Test server\nDriver = " + POSTGRES_DRIVER +
                    "\nServername = " + EnvOr("QVX_PG_HOST", "127.0.0.1") + "\nPort = " + pgPort +
-                   "\nDatabase = " + EnvOr("QVX_PG_DATABASE", "qvxtest") + "\nSSLmode = disable\n";
+                   "\nDatabase = " + EnvOr("QVX_PG_DATABASE", "qvxtest") +
+                   "\nSSLmode = disable\nUseDeclareFetch = 1\nFetch = 10000\n";
     }
     WriteFile(s.userOdbcIni, userIni);
 }

@@ -183,9 +183,10 @@ protected:
         InstallerErrors(); // nothing left over from an earlier test
     }
 
-    // Adds a source through the setup dialog, checks what was written and that it is listed at
-    // once, then connects to it.
-    static void AddAndConnect(const wxString& driver, const AttributeList& attributes)
+    // Adds a source through the setup dialog, checks what was written (the driver's streaming keys
+    // first) and that it is listed at once, then connects to it.
+    static void AddAndConnect(const wxString& driver, const AttributeList& streaming,
+                              const AttributeList& attributes)
     {
         for (const auto& [request, scope] :
              {std::pair{ODBC_ADD_DSN, DsnScope::User}, std::pair{ODBC_ADD_SYS_DSN, DsnScope::System}})
@@ -195,6 +196,7 @@ protected:
             AnswerSetup(name, attributes);
             ASSERT_TRUE(ConfigDataSource(nullptr, request, driver, wxEmptyString)) << InstallerErrors()[0];
             AttributeList expected{{L"Driver", driver}, {L"Description", L"Neu angelegt"}};
+            expected.insert(expected.end(), streaming.begin(), streaming.end());
             expected.insert(expected.end(), attributes.begin(), attributes.end());
             EXPECT_EQ(Section(scope, name), expected);
             EXPECT_TRUE(IsListed(name, scope == DsnScope::User ? CVDSN::DSN_USER : CVDSN::DSN_SYSTEM));
@@ -207,13 +209,13 @@ protected:
 
 TEST_F(DataSourceAdministration, AddsUserAndSystemSqliteSourcesThatConnect)
 {
-    AddAndConnect(SQLITE, SqliteAttributes());
+    AddAndConnect(SQLITE, {{L"StepAPI", L"1"}}, SqliteAttributes());
 }
 
 TEST_F(DataSourceAdministration, AddsUserAndSystemPostgresSourcesThatConnect)
 {
     QVX_REQUIRE_POSTGRES();
-    AddAndConnect(POSTGRES, PostgresAttributes());
+    AddAndConnect(POSTGRES, {{L"UseDeclareFetch", L"1"}, {L"Fetch", L"10000"}}, PostgresAttributes());
     // A password was written: the user's file is private now.
     struct stat info
     {
@@ -229,7 +231,8 @@ TEST_F(DataSourceAdministration, AddPrefillsFromTheAttributesAndOffersTheDrivers
         {
             EXPECT_EQ(dialog.GetDSNName(), L"Vorgabe");
             EXPECT_EQ(dialog.GetAttributes(),
-                      (AttributeList{{L"Description", L"Aus dem Aufruf"}, {L"Timeout", L"100"}}));
+                      (AttributeList{
+                          {L"Description", L"Aus dem Aufruf"}, {L"StepAPI", L"1"}, {L"Timeout", L"100"}}));
             const CDriverKeys& known = dialog.GetEditor().GetKnownKeys();
             for (const wchar_t* key : {L"Database", L"Timeout", L"StepAPI", L"SyncPragma", L"NoTXN",
                                        L"LongNames", L"NoCreat", L"FKSupport", L"JournalMode", L"BigInt"})
@@ -246,6 +249,82 @@ TEST_F(DataSourceAdministration, AddPrefillsFromTheAttributesAndOffersTheDrivers
                                L"ReadOnly", L"UseDeclareFetch", L"Fetch"})
         EXPECT_NE(std::find(postgres.keys.begin(), postgres.keys.end(), key), postgres.keys.end()) << key;
     EXPECT_FALSE(postgres.IsFileKey(L"Database"));
+}
+
+TEST_F(DataSourceAdministration, NewSourcesStartStreamingAndKeepAChangeOfTheKeys)
+{
+    // The ANSI PostgreSQL driver is known by its library whatever its entry is called.
+    const std::filesystem::path odbcinst = qvxtest::GetSandbox().odbcSysIniDir / "odbcinst.ini";
+    const std::string savedOdbcinst = ReadBytes(wxString::FromUTF8(odbcinst.string()));
+    std::ofstream(odbcinst, std::ios::app) << "\n[Postgres Alt]\nDriver = /usr/lib/odbc/psqlodbca.so\n";
+    const wxString ansi = L"Postgres Alt";
+    const AttributeList postgresDefaults{{L"UseDeclareFetch", L"1"}, {L"Fetch", L"10000"}};
+
+    const struct
+    {
+        wxString driver;
+        CCreateDSNDlg::Kind kind;
+        AttributeList defaults;
+        Attribute change;
+        AttributeList written;
+    } cases[] = {
+        {SQLITE, CCreateDSNDlg::KIND_USER, {{L"StepAPI", L"1"}}, {L"StepAPI", L"0"}, {{L"StepAPI", L"0"}}},
+        {POSTGRES,
+         CCreateDSNDlg::KIND_SYSTEM,
+         postgresDefaults,
+         {L"Fetch", L"500"},
+         {{L"UseDeclareFetch", L"1"}, {L"Fetch", L"500"}}},
+        {ansi,
+         CCreateDSNDlg::KIND_FILE,
+         postgresDefaults,
+         {L"UseDeclareFetch", L"0"},
+         {{L"UseDeclareFetch", L"0"}, {L"Fetch", L"10000"}}},
+        {ansi,
+         CCreateDSNDlg::KIND_USER,
+         postgresDefaults,
+         {L"Fetch", L"1"},
+         {{L"UseDeclareFetch", L"1"}, {L"Fetch", L"1"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE((c.driver + wxString::Format(L" %d", int(c.kind))).utf8_string());
+        AnswerCreate(c.kind, c.driver);
+        // The editor shows the driver's streaming keys before anything is typed.
+        if (c.kind == CCreateDSNDlg::KIND_FILE)
+            AnswerEdit<CFileDSNDlg>(
+                [c](CFileDSNDlg& dialog)
+                {
+                    EXPECT_EQ(dialog.GetEditor().GetAttributes(), c.defaults);
+                    dialog.SetFileName(L"Strom");
+                },
+                {c.change});
+        else
+            AnswerEdit<CDSNSetupDlg>(
+                [c](CDSNSetupDlg& dialog)
+                {
+                    EXPECT_EQ(dialog.GetEditor().GetAttributes(), c.defaults);
+                    dialog.SetName(L"Strom");
+                    dialog.SetDescription(L"Neu angelegt");
+                },
+                {c.change});
+        ASSERT_TRUE(CreateDataSource(nullptr)) << InstallerErrors()[0];
+        if (c.kind == CCreateDSNDlg::KIND_FILE)
+        {
+            const std::filesystem::path file = qvxtest::GetSandbox().fileDsnDir / "Strom.dsn";
+            wxString driver;
+            AttributeList written;
+            ASSERT_TRUE(ReadFileDSN(wxString::FromUTF8(file.string()), driver, written));
+            EXPECT_EQ(written, c.written);
+            std::filesystem::remove(file);
+            continue;
+        }
+        const DsnScope scope = c.kind == CCreateDSNDlg::KIND_USER ? DsnScope::User : DsnScope::System;
+        AttributeList expected{{L"Driver", c.driver}, {L"Description", L"Neu angelegt"}};
+        expected.insert(expected.end(), c.written.begin(), c.written.end());
+        EXPECT_EQ(Section(scope, L"Strom"), expected);
+        RemoveDataSource(scope, L"Strom");
+    }
+    std::ofstream(odbcinst, std::ios::trunc) << savedOdbcinst;
 }
 
 TEST_F(DataSourceAdministration, ConfigureShowsTheStoredValuesAndWritesTheChanges)
@@ -394,8 +473,8 @@ TEST_F(DataSourceAdministration, CreateFileDSNWritesAPrivateFileThatConnects)
     ASSERT_TRUE(CreateFileDSN(nullptr, SQLITE));
     const std::filesystem::path file = qvxtest::GetSandbox().fileDsnDir / "Lager Süd.dsn";
     const wxString path = wxString::FromUTF8(file.string());
-    EXPECT_EQ(ReadBytes(path),
-              "[ODBC]\nDRIVER=SQLite3\nDatabase=" + qvxtest::GetSandbox().sqliteDatabase.string() + "\n");
+    EXPECT_EQ(ReadBytes(path), "[ODBC]\nDRIVER=SQLite3\nStepAPI=1\nDatabase=" +
+                                   qvxtest::GetSandbox().sqliteDatabase.string() + "\n");
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(IsListed(path, CVDSN::DSN_FILE));
@@ -403,12 +482,14 @@ TEST_F(DataSourceAdministration, CreateFileDSNWritesAPrivateFileThatConnects)
 
     // Configured in the same editor: the file is written again with the change.
     AnswerEdit<CFileDSNDlg>(
-        [](CFileDSNDlg& dialog) {
-            EXPECT_EQ(dialog.GetEditor().GetAttributes(), (AttributeList{{L"Database", SqliteDatabase()}}));
+        [](CFileDSNDlg& dialog)
+        {
+            EXPECT_EQ(dialog.GetEditor().GetAttributes(),
+                      (AttributeList{{L"StepAPI", L"1"}, {L"Database", SqliteDatabase()}}));
         },
         {{L"Timeout", L"3000"}});
     ASSERT_TRUE(ConfigFileDSN(nullptr, path));
-    EXPECT_EQ(ReadBytes(path), "[ODBC]\nDRIVER=SQLite3\nDatabase=" +
+    EXPECT_EQ(ReadBytes(path), "[ODBC]\nDRIVER=SQLite3\nStepAPI=1\nDatabase=" +
                                    qvxtest::GetSandbox().sqliteDatabase.string() + "\nTimeout=3000\n");
     std::filesystem::remove(file);
 }
@@ -437,7 +518,8 @@ TEST_F(DataSourceAdministration, CreateFileDSNRefusesASlashAndAsksBeforeReplacin
         ASSERT_EQ(person.texts.size(), 1u);
         EXPECT_TRUE(person.texts[0].Contains(L"existiert bereits. Möchten Sie sie ersetzen?"));
         EXPECT_EQ(ReadBytes(wxString::FromUTF8(file.string())),
-                  answer == wxYES ? "[ODBC]\nDRIVER=SQLite3\nTimeout=1\n" : "[ODBC]\nDRIVER=SQLite3\n");
+                  answer == wxYES ? "[ODBC]\nDRIVER=SQLite3\nStepAPI=1\nTimeout=1\n"
+                                  : "[ODBC]\nDRIVER=SQLite3\n");
     }
     std::filesystem::remove(file);
 }
@@ -547,7 +629,8 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
                 qvxtest::PressButton(dialog, CDSNAdminDlg::ID_ADD);
                 EXPECT_TRUE(listed());
                 EXPECT_EQ(dialog.GetErrorText(), L"");
-                EXPECT_EQ(p.stored(), (AttributeList{{L"Driver", SQLITE}, {L"Timeout", L"1"}}));
+                EXPECT_EQ(p.stored(),
+                          (AttributeList{{L"Driver", SQLITE}, {L"StepAPI", L"1"}, {L"Timeout", L"1"}}));
 
                 // Configure
                 ASSERT_TRUE(dialog.SelectRow(p.name));
@@ -556,7 +639,8 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
                 else
                     AnswerEdit<CDSNSetupDlg>({}, {{L"Timeout", L"2"}});
                 qvxtest::PressButton(dialog, CDSNAdminDlg::ID_CONFIGURE);
-                EXPECT_EQ(p.stored(), (AttributeList{{L"Driver", SQLITE}, {L"Timeout", L"2"}}));
+                EXPECT_EQ(p.stored(),
+                          (AttributeList{{L"Driver", SQLITE}, {L"StepAPI", L"1"}, {L"Timeout", L"2"}}));
 
                 // Remove, after the question
                 ASSERT_TRUE(dialog.SelectRow(p.name));
@@ -604,14 +688,15 @@ TEST_F(DataSourceAdministration, EditorChoosesTheDatabaseFileAndMasksPasswords)
             editor.SetPending(L"PWD", L"geheim");
             qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_SET);
             EXPECT_EQ(editor.GetAttributes(),
-                      (AttributeList{{L"Database", L"/daten/gewählt.sqlite"}, {L"PWD", L"geheim"}}));
+                      (AttributeList{
+                          {L"StepAPI", L"1"}, {L"Database", L"/daten/gewählt.sqlite"}, {L"PWD", L"geheim"}}));
             wxListCtrl* list = nullptr;
             for (wxWindow* child : editor.GetChildren())
                 list = list ? list : dynamic_cast<wxListCtrl*>(child);
             ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->GetItemText(0, 1), L"/daten/gewählt.sqlite");
-            EXPECT_FALSE(list->GetItemText(1, 1).Contains(L"geheim"));
-            EXPECT_FALSE(list->GetItemText(1, 1).empty());
+            EXPECT_EQ(list->GetItemText(1, 1), L"/daten/gewählt.sqlite");
+            EXPECT_FALSE(list->GetItemText(2, 1).Contains(L"geheim"));
+            EXPECT_FALSE(list->GetItemText(2, 1).empty());
             qvxtest::PressButton(dialog, wxID_CANCEL);
         });
     EXPECT_FALSE(ConfigDataSource(nullptr, ODBC_ADD_DSN, SQLITE, wxEmptyString));

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 
 using namespace readertest;
@@ -236,6 +239,52 @@ TEST_P(Read, NoOpenDatabaseIsAnInternalError)
     EXPECT_EQ(ErrorMakros::Value(L".ErrorText"), L"Interner Fehler: Kein Datenbank-Objekt.");
     ASSERT_EQ(m_target.reports.size(), 2u);
     EXPECT_EQ(m_target.reports[1].m_strText, L"Interner Fehler: Kein Datenbank-Objekt.");
+}
+
+// The highest resident memory seen while the rows arrive, sampled every thousand rows.
+class ResidentPeak : public CVRecordsetObserver
+{
+public:
+    int OnRSREndRow(CVRecordsetReader*, int row) override
+    {
+        if (row % 1000 == 0)
+            peak = std::max(peak, Megabytes());
+        return 1;
+    }
+    static double Megabytes()
+    {
+        long pages = 0, resident = 0;
+        std::ifstream("/proc/self/statm") >> pages >> resident;
+        return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    }
+    double peak = 0;
+};
+
+TEST_P(Read, TheSandboxSourcesStreamLargeResultsInFlatMemory)
+{
+    // The data source as it is written, with the streaming keys every new source starts with.
+    m_connection = std::make_unique<platform::OdbcConnection>(m_environment);
+    m_connection->Connect(GetParam() == Backend::Postgres ? qvxtest::PostgresConnectionText()
+                                                          : qvxtest::SqliteConnectionText());
+    m_observer.recordCells = false;
+    // About 320 bytes a row: 200,000 rows held whole would take tens of megabytes.
+    const wxString row = GetParam() == Backend::Postgres ? L"x, lpad(x::text, 300, '0'), x * 0.5"
+                                                         : L"x, printf('%0300d', x), x * 0.5";
+    double growth[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        const int count = i == 0 ? 20000 : 200000;
+        ResidentPeak memory;
+        m_reader.AddObserver(&memory);
+        const double before = ResidentPeak::Megabytes();
+        int rows = 0;
+        ASSERT_EQ(ReadAll(Series(count, row), rows), 1);
+        m_reader.RemoveObserver(&memory);
+        EXPECT_EQ(rows, count);
+        growth[i] = std::max(memory.peak, ResidentPeak::Megabytes()) - before;
+    }
+    EXPECT_LT(growth[1], growth[0] + 8.0)
+        << "20,000 rows: +" << growth[0] << " MB, 200,000 rows: +" << growth[1] << " MB";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Read, testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
