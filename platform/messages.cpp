@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <thread>
+#include <vector>
 
 namespace platform
 {
@@ -13,6 +14,18 @@ WindowHandle& MainWindowSlot()
 {
     static WindowHandle mainWindow;
     return mainWindow;
+}
+
+struct HeldDeliveries
+{
+    bool holding = false;
+    std::vector<std::function<void(WindowHandle)>> deliveries;
+};
+
+HeldDeliveries& Held()
+{
+    static HeldDeliveries held;
+    return held;
 }
 } // namespace
 
@@ -69,6 +82,28 @@ std::intptr_t SendMessage(WindowHandle target, unsigned message, std::uintptr_t 
 void SetMainWindow(WindowHandle mainWindow)
 {
     MainWindowSlot() = mainWindow;
+    if (!mainWindow)
+        return;
+    // Taken out first: a delivery may itself send to the main window, which now exists.
+    auto deliveries = std::move(Held().deliveries);
+    Held() = {};
+    for (const auto& deliver : deliveries)
+        deliver(mainWindow);
+}
+
+void HoldUntilMainWindow(bool hold)
+{
+    Held().holding = hold;
+    if (!hold)
+        Held().deliveries.clear();
+}
+
+bool HoldForMainWindow(std::function<void(WindowHandle)> delivery)
+{
+    if (!Held().holding || !IsUiThread() || GetMainWindow())
+        return false;
+    Held().deliveries.push_back(std::move(delivery));
+    return true;
 }
 
 WindowHandle GetMainWindow()

@@ -61,8 +61,16 @@ std::intptr_t SendMessage(WindowHandle target, unsigned message, std::uintptr_t 
                           std::intptr_t lParam = 0);
 
 // The application's main window, registered by the application, never guessed from focus.
+// Registering a window first runs, in order, the deliveries held for it (below).
 void SetMainWindow(WindowHandle mainWindow);
 WindowHandle GetMainWindow();
+
+// Messages meant for a main window that does not exist yet. The application turns holding on at
+// the start of its start-up; until a main window is registered, HoldForMainWindow keeps each
+// delivery (true), and registering runs them in order and ends holding. Without holding, or off
+// the UI thread, nothing is kept (false).
+void HoldUntilMainWindow(bool hold);
+bool HoldForMainWindow(std::function<void(WindowHandle mainWindow)> delivery);
 
 // True on the thread that loaded the program (the UI thread).
 bool IsUiThread();

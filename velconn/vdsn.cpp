@@ -59,6 +59,23 @@ CString CVDSN::GetConnectString() const
     return (IsFileDSN() ? L"FILEDSN=" : L"DSN=") + platform::QuoteConnectionValue(m_strDSN);
 }
 
+CVDSN CVDSN::FromConnectString(const wxString& text)
+{
+    wxString dsn, fileDsn;
+    for (const auto& [key, value] : platform::SplitConnectionText(text))
+    {
+        if (key.CmpNoCase(L"DSN") == 0 && dsn.empty())
+            dsn = value;
+        else if (key.CmpNoCase(L"FILEDSN") == 0 && fileDsn.empty())
+            fileDsn = value;
+    }
+    if (!dsn.empty())
+        return CVDSN(dsn, DSN_SYSTEM);
+    if (!fileDsn.empty())
+        return CVDSN(fileDsn, DSN_FILE);
+    return CVDSN();
+}
+
 CString CVDSN::GetAsQVXSLCmd(bool connect) const
 {
     if (!IsValid())

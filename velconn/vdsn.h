@@ -50,6 +50,10 @@ public:
     // "FILEDSN=path" for a file data source, "DSN=name" for every other type; a name holding ';',
     // '{' or '}' is brace-quoted.
     CString GetConnectString() const;
+    // The data source a connection text names: its "DSN" value as a system data source (the text
+    // does not tell a user data source from a system one), else its "FILEDSN" value as a file data
+    // source; an invalid value when it names neither. Brace-quoted values are read whole.
+    static CVDSN FromConnectString(const wxString& text);
     // CONNECT|DISCONNECT, the type keyword and the quoted name (its double quotes escaped as \");
     // empty for an empty name.
     CString GetAsQVXSLCmd(bool connect) const;

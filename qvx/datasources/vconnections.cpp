@@ -1,7 +1,18 @@
 #include "vconnections.h"
 
+#include "databaseprocess.h"
+#include "logindlg.h"
+#include "processdlg.h"
+
+#include "shell/appservices.h"
+#include "shell/optionsmanager.h"
+
 #include "velkit/core/qvxconfig.h"
 #include "velkit/xml/xmlnodes.h"
+
+#include "platform/windowids.h"
+
+#include <wx/app.h>
 
 CVConnections::CVConnections() = default;
 
@@ -12,6 +23,89 @@ CVConnections::~CVConnections()
         CVDSN dsn = m_Databases.begin()->second->GetDSN();
         if (!Disconnect(dsn))
             m_Databases.erase(m_Databases.begin());
+    }
+}
+
+namespace
+{
+constexpr const wchar_t* CONNECT_HEADER = L"Verbindungsaufbau...";
+constexpr const wchar_t* CONNECT_TEXT = L"Stelle Verbindung mit Datenquelle '%s' her. Bitte warten.";
+constexpr const wchar_t* CONNECT_DONE = L"Verbindung erfolgreich hergestellt.";
+constexpr const wchar_t* PROGRESS_FAILED = L"Der Fortschrittsdialog konnte nicht geöffnet werden.";
+
+wxWindow* MainWindow()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+} // namespace
+
+bool CVConnections::Connect(CVDSN& dsn, bool noLoginDialog)
+{
+    m_Report.m_strSource = dsn.GetAsString();
+    const COptionsLogInOut& options = AppServices::GetOptions().LogInOut;
+    const CString key = KeyOf(dsn);
+    std::unique_ptr<CVDatabase> created;
+    CVDatabase* database = nullptr;
+    try
+    {
+        if (const auto found = m_Databases.find(key); found != m_Databases.end())
+        {
+            if (found->second->IsOpen())
+                return false;
+            database = found->second.get();
+        }
+        else
+        {
+            created = std::make_unique<CVDatabase>(dsn);
+            created->m_dwLoginTimeout = options.LoginTimeout;
+            database = created.get();
+        }
+
+        CVConnectionInfo info(dsn);
+        if (const CVConnectionInfo* saved = FindConnectionInfo(dsn))
+            info.Copy(*saved);
+        // Linux has no driver prompt: the login dialog stands in for it, its values for this connect
+        // only; with "OpenDB" 0 they are kept. The data source is fixed here ("..." is off).
+        if (!noLoginDialog && options.OpenDB != 2)
+        {
+            CLoginDlg login(info, MainWindow());
+            login.EnableBrowse(false);
+            if (login.DoModal() != platform::IDOK)
+                return false;
+            info.Copy(login.m_ConnectionInfo);
+            if (options.OpenDB == 0)
+                SetConnectionInfo(info);
+        }
+        DWORD openOptions = CVDatabase::noOdbcDialog;
+        if (info.m_bCursorLib)
+            openOptions |= CVDatabase::useCursorLib;
+
+        CProcessDlg progress(std::make_unique<CVDatabaseProcess>(database, info, openOptions), MainWindow(),
+                             options.LoginTimeout);
+        progress.m_strHeader = CONNECT_HEADER;
+        progress.m_strText = FormatString(CONNECT_TEXT, dsn.GetDSN());
+        const int result = progress.DoModal();
+        if (result != platform::IDOK || !progress.GetMessage().empty())
+        {
+            m_Report.SetError(progress.GetMessage().empty() ? CString(PROGRESS_FAILED)
+                                                            : progress.GetMessage());
+            SendReport(true);
+            return false;
+        }
+        if (!database->IsOpen())
+            return false; // a login that came to nothing, without an error of its own
+        if (created)
+            m_Databases[key] = std::move(created);
+        UpdateConnectionInfo(dsn);
+        m_Report.SetInfo(CONNECT_DONE);
+        SendReport(true);
+        return true;
+    }
+    catch (const platform::OdbcError& error)
+    {
+        m_Report.SetError(error.Text());
+        SendReport(true);
+        return false;
     }
 }
 

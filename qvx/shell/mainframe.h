@@ -3,9 +3,12 @@
 
 #include "velkit/ui/vmainframe.h"
 
+#include "platform/messages.h"
+
 class CVStatusBar;
 
-class CMainFrame : public CVMainFrame
+// The application registers it as the main window that reports and status messages go to.
+class CMainFrame : public CVMainFrame, public platform::MessageTarget
 {
 public:
     // Status bar panes, left to right.

@@ -1,5 +1,9 @@
 // The real program under the test display: it starts, shows its main window and ends cleanly when
-// asked to end.
+// asked to end, saving what it keeps; its install step makes the desktop know the script types.
+
+#include "velkit/core/vregistershelltype.h"
+
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,4 +109,71 @@ TEST(Program, StartsAndEndsCleanly)
         EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
         EXPECT_EQ(run.errors.find("assert"), std::string::npos) << run.errors;
     }
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+fs::path UserMimePackage(const char* stem)
+{
+    return qvxtest::GetSandbox().dataHome / "mime" / "packages" / (std::string("qorvex-") + stem + ".xml");
+}
+} // namespace
+
+TEST(Program, EndsWithConnectionsAndOptionsSaved)
+{
+    const fs::path config = qvxtest::GetSandbox().configHome / "QVX" / "qvx.config";
+    fs::remove(config);
+    const ProgramRun run = StartAndEnd({});
+    ASSERT_TRUE(run.shown);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    const std::string text = ReadText(config);
+    EXPECT_NE(text.find("<connections"), std::string::npos) << text;
+    EXPECT_NE(text.find("<options"), std::string::npos) << text;
+    const std::string profile = ReadText(qvxtest::GetSandbox().configHome / "qorvex" / "profile.ini");
+    EXPECT_NE(profile.find("ConfigDir="), std::string::npos) << profile;
+}
+
+TEST(Program, InstallKnowsTheScriptTypesSoAStartRegistersNothing)
+{
+    const fs::path prefix = qvxtest::GetSandbox().root / "prefix";
+    const std::string install = std::string("'" QVX_CMAKE "' --install '" QVX_BINARY_DIR "' --prefix '") +
+                                prefix.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    const fs::path desktop = prefix / "share" / "applications" / "qorvex.desktop";
+    ASSERT_TRUE(fs::exists(desktop));
+    EXPECT_EQ(std::system(("desktop-file-validate '" + desktop.string() + "'").c_str()), 0);
+    EXPECT_NE(ReadText(desktop).find("Exec=\"" + (prefix / "bin" / "qvx").string() + "\" -new"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(prefix / "share" / "mime" / "mime.cache")); // the database was refreshed
+    EXPECT_TRUE(fs::exists(prefix / "bin" / "qvx"));
+
+    const char* before = std::getenv("XDG_DATA_DIRS");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_DIRS", (prefix / "share").c_str(), 1);
+    CVRegisterShellType shellType;
+    EXPECT_TRUE(shellType.IsRegistered(L".qsl"));
+    EXPECT_TRUE(shellType.IsRegistered(L".qvxql"));
+    fs::remove(UserMimePackage("qsl"));
+    fs::remove(UserMimePackage("qvxql"));
+    EXPECT_TRUE(StartAndEnd({}).shown);
+    EXPECT_FALSE(fs::exists(UserMimePackage("qsl")));
+    EXPECT_FALSE(fs::exists(UserMimePackage("qvxql")));
+
+    // Without an install the first start registers both types for the user.
+    setenv("XDG_DATA_DIRS", (qvxtest::GetSandbox().root / "nothing-installed").c_str(), 1);
+    EXPECT_TRUE(StartAndEnd({}).shown);
+    EXPECT_TRUE(fs::exists(UserMimePackage("qsl")));
+    EXPECT_TRUE(fs::exists(UserMimePackage("qvxql")));
+    if (before)
+        setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_DIRS");
 }

@@ -155,3 +155,26 @@ TEST(VDsn, ArchiveFormIsTheTextThenTheType)
     EXPECT_THROW(loaded.Serialize(truncated), platform::ArchiveError);
     EXPECT_EQ(loaded, CVDSN(L"xyz", NONE));
 }
+
+TEST(VDSN, FromConnectStringNamesTheDataSource)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        CVDSN expected;
+    };
+    const Case cases[] = {
+        {L"DSN=Sales;UID=a;PWD=b", CVDSN(L"Sales", CVDSN::DSN_SYSTEM)},
+        {L"uid=a;dsn={Semi;colon}", CVDSN(L"Semi;colon", CVDSN::DSN_SYSTEM)},
+        {L"FILEDSN=/home/u/x.dsn;PWD=b", CVDSN(L"/home/u/x.dsn", CVDSN::DSN_FILE)},
+        {L"FILEDSN=/home/u/x.dsn;DSN=Sales", CVDSN(L"Sales", CVDSN::DSN_SYSTEM)},
+        {L"DRIVER=SQLite3;Database=/tmp/a", CVDSN()},
+        {L"DSN=", CVDSN()},
+        {L"", CVDSN()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CVDSN::FromConnectString(c.text), c.expected);
+    }
+}

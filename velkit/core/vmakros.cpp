@@ -1,10 +1,14 @@
 #include "vmakros.h"
 
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/text.h"
+#include "platform/uiqueue.h"
 #include "platform/windowids.h"
 #include "velkit/ui/vmakrodlg.h"
 #include "vreport.h"
+
+#include <functional>
 
 #include <array>
 #include <cstdint>
@@ -177,15 +181,34 @@ CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) cons
     return result;
 }
 
+namespace
+{
+// The table belongs to the UI thread: a change made on another thread is queued there and counts
+// as done (the connect's worker; its progress dialog replays the queue before it closes).
+bool QueuedOffUiThread(std::function<void()> change)
+{
+    if (platform::IsUiThread())
+        return false;
+    platform::QueueForUiThread(std::move(change));
+    return true;
+}
+} // namespace
+
 namespace KT::MAKROS
 {
 bool DeclareMakro(const wxString& name, const wchar_t* value)
 {
+    if (QueuedOffUiThread(
+            [name = CString(name), text = CString(value ? value : L""), given = value != nullptr]
+            { DeclareMakro(name, given ? text.wc_str() : nullptr); }))
+        return true;
     return TheMakros().DeclareMakro(name, value);
 }
 
 bool DeleteMakro(const wxString& name)
 {
+    if (QueuedOffUiThread([name = CString(name)] { DeleteMakro(name); }))
+        return true;
     return TheMakros().DeleteMakro(name);
 }
 
@@ -213,17 +236,25 @@ bool GetMakroValue(const wxString& name, std::int64_t& value)
 
 bool SetMakroValue(const wxString& name, const wchar_t* value)
 {
+    if (QueuedOffUiThread([name = CString(name), text = CString(value ? value : L"")]
+                          { SetMakroValue(name, text.wc_str()); }))
+        return true;
     const CString unescaped = UnescapeArgument(value ? value : L"");
     return TheMakros().SetMakro(name, unescaped.wc_str());
 }
 
 bool SetMakroText(const wxString& name, const wchar_t* value)
 {
+    if (QueuedOffUiThread([name = CString(name), text = CString(value ? value : L"")]
+                          { SetMakroText(name, text.wc_str()); }))
+        return true;
     return TheMakros().SetMakro(name, value ? value : L"");
 }
 
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)
 {
+    if (QueuedOffUiThread([name = CString(name), value] { SetMakroValueByInt(name, value); }))
+        return true;
     return TheMakros().SetMakro(name, wxString::Format(L"%lld", static_cast<long long>(value)).wc_str());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide macro table: named texts "$(name)" that every part expands right before use.
-// UI thread only; the table has no lock.
+// UI thread only; the table has no lock. The changes of KT::MAKROS (declare, set, delete) made on
+// another thread are queued for the UI thread (platform/uiqueue.h) and answer true.
 
 #include "platform/text.h"
 

@@ -5,8 +5,10 @@
 #include "platform/launcher.h"
 #include "velkit/xml/xml.h"
 
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <sys/stat.h>
 
@@ -47,9 +49,23 @@ wxString MimeFolder()
     return platform::DataHome() + L"/mime";
 }
 
+wxString PackageName(const wxString& extension)
+{
+    return L"/mime/packages/qorvex-" + Stem(extension) + L".xml";
+}
+
 wxString MimePackage(const wxString& extension)
 {
-    return MimeFolder() + L"/packages/qorvex-" + Stem(extension) + L".xml";
+    return platform::DataHome() + PackageName(extension);
+}
+
+// The system's data folders, $XDG_DATA_DIRS or its default, where an install puts the types.
+wxArrayString SystemDataFolders()
+{
+    wxString folders;
+    if (!wxGetEnv(L"XDG_DATA_DIRS", &folders) || folders.empty())
+        folders = L"/usr/local/share:/usr/share";
+    return wxSplit(folders, L':', 0);
 }
 
 wxString ApplicationsFolder()
@@ -175,5 +191,14 @@ bool CVRegisterShellType::UnRegister(const wxString& extension)
 
 bool CVRegisterShellType::IsRegistered(const wxString& extension) const
 {
-    return IsExtension(extension) && wxFileExists(MimePackage(extension));
+    if (!IsExtension(extension))
+        return false;
+    if (wxFileExists(MimePackage(extension)))
+        return true;
+    for (const wxString& folder : SystemDataFolders())
+    {
+        if (!folder.empty() && wxFileExists(folder + PackageName(extension)))
+            return true;
+    }
+    return false;
 }

@@ -20,5 +20,7 @@ public:
     bool Register(const wxString& extension);
     // Removes what Register wrote (a template the person has filled is kept).
     bool UnRegister(const wxString& extension);
+    // True when the type is known for the user (XDG data home) or was installed for the system
+    // (a folder of $XDG_DATA_DIRS).
     bool IsRegistered(const wxString& extension) const;
 };

@@ -1,5 +1,7 @@
 #include "vreport.h"
 
+#include "platform/uiqueue.h"
+
 #include <cwctype>
 
 void CVReport::Set(int type, const wxString& text, const wchar_t* detail)
@@ -27,6 +29,18 @@ void CVReport::SetWarning(const wxString& text, const wchar_t* detail)
 
 void SendReport(const CVReport& report, platform::WindowHandle target)
 {
+    // Windows belong to the UI thread: a report from another thread waits there in the queue.
+    if (!platform::IsUiThread())
+    {
+        platform::QueueForUiThread([copy = report, target] { SendReport(copy, target); });
+        return;
+    }
+    // Reports of the start-up reach the main window once it exists.
+    if (!target.IsGiven() &&
+        platform::HoldForMainWindow(
+            [copy = report](platform::WindowHandle mainWindow)
+            { platform::SendMessage(mainWindow, WM_REPORT, 0, reinterpret_cast<std::intptr_t>(&copy)); }))
+        return;
     const platform::WindowHandle receiver = target.IsGiven() ? target : platform::GetMainWindow();
     platform::SendMessage(receiver, WM_REPORT, 0, reinterpret_cast<std::intptr_t>(&report));
 }

@@ -50,7 +50,8 @@ private:
 };
 
 // Each sends to the target when one is given, else to the registered main window; with neither,
-// nothing happens. The three text forms send nothing for an empty text.
+// nothing happens. The three text forms send nothing for an empty text. Called on another thread
+// than the UI thread, a report is queued (platform/uiqueue.h) and sent when the UI thread replays.
 void ReportError(const wxString& text, platform::WindowHandle target = {});
 void ReportWarning(const wxString& text, platform::WindowHandle target = {});
 void ReportMessage(const wxString& text, platform::WindowHandle target = {});

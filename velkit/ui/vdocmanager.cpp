@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 
 namespace
@@ -23,8 +24,10 @@ bool HasFilter(const wxDocTemplate* docTemplate)
 }
 } // namespace
 
-CVDocManager::CVDocManager()
+CVDocManager::CVDocManager() : wxDocManager(0, false)
 {
+    // Initialised here rather than by the base, so the base calls this class's OnCreateFileHistory.
+    Initialize();
     using platform::WindowId;
     Bind(wxEVT_MENU, &wxDocManager::OnFileNew, this, WindowId(ID_FILE_NEW));
     Bind(wxEVT_MENU, &wxDocManager::OnFileOpen, this, WindowId(ID_FILE_OPEN));
@@ -36,6 +39,11 @@ CVDocManager::CVDocManager()
     Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateDisableIfNoDoc, this, WindowId(ID_FILE_CLOSE));
     Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSave, this, WindowId(ID_FILE_SAVE));
     Bind(wxEVT_UPDATE_UI, &wxDocManager::OnUpdateFileSaveAs, this, WindowId(ID_FILE_SAVE_AS));
+}
+
+wxFileHistory* CVDocManager::OnCreateFileHistory()
+{
+    return new wxFileHistory(RECENT_FILES);
 }
 
 bool CVDocManager::DoPromptFileName(wxString& fileName, const wxString& title, long extraFlags, bool open,

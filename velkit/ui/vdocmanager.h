@@ -26,4 +26,8 @@ public:
     wxDocTemplate* FindTemplateForPath(const wxString& path) override;
     // "Abfrage1", "Abfrage2", ... from the template of the document being created.
     wxString MakeNewDocumentName() override;
+    // The recent-file list: the last eight files opened or saved.
+    wxFileHistory* OnCreateFileHistory() override;
+
+    static constexpr size_t RECENT_FILES = 8;
 };

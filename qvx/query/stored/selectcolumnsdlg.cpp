@@ -1,0 +1,332 @@
+#include "selectcolumnsdlg.h"
+
+#include "storedimages.h"
+
+#include "platform/messagebox.h"
+#include "platform/windowids.h"
+#include "qvx/datasources/vconnections.h"
+#include "qvx/shell/aboutdlg.h"
+#include "qvx/shell/appservices.h"
+#include "qvx/shell/optionsmanager.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+using StoredImages::Button;
+
+struct ImageButton
+{
+    int id;
+    const wchar_t* caption;
+    Button image;
+    const wchar_t* tooltip;
+    void (CSelectColumnsDlg::*handler)();
+    bool transfer = false; // between the lists, else beside the chosen list
+};
+
+bool IsSelected(const wxListBox& list, int index)
+{
+    return list.IsSelected(index);
+}
+
+bool HasSelection(const wxListBox& list)
+{
+    wxArrayInt selections;
+    return list.GetSelections(selections) > 0;
+}
+} // namespace
+
+CSelectColumnsDlg::CSelectColumnsDlg(const CVDSN& dsn, const wchar_t* tableName, wxWindow* parent)
+    : CVDialog(
+          CAboutDlg::AppIcon(32), L"Spalten und Spaltenreihenfolge auswählen",
+          L"Wählen Sie aus, welche Spalten der Tabelle in der Abfrage berücksichtigt werden sollen. Auch die "
+          L"Reihenfolge der Spalten lässt sich verändern.",
+          IDD, parent, L"Spalten auswählen"),
+      m_DSN(dsn), m_strTable(tableName ? tableName : L"")
+{
+    m_bSuppressInBatchMode = false;
+    if (CVDatabase* database = GetDatabase())
+        database->GetColumnNames(m_Columns, m_strTable, nullptr, false);
+}
+
+CVDatabase* CSelectColumnsDlg::GetDatabase() const
+{
+    CVConnections* connections = AppServices::GetConnections();
+    CVDatabase* database = connections ? connections->FindDatabase(m_DSN) : nullptr;
+    return database && database->IsOpen() ? database : nullptr;
+}
+
+void CSelectColumnsDlg::CreateControls()
+{
+    m_pTables = new wxChoice(this, platform::WindowId(IDC_TABLE));
+    m_pTables->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnTableChanged(); });
+    const long listStyle = wxLB_EXTENDED | wxLB_NEEDED_SB;
+    m_pAvailable = new wxListBox(this, platform::WindowId(IDC_AVAILABLE), wxDefaultPosition, wxSize(200, 240),
+                                 0, nullptr, listStyle);
+    m_pChosen = new wxListBox(this, platform::WindowId(IDC_CHOSEN), wxDefaultPosition, wxSize(200, 240), 0,
+                              nullptr, listStyle);
+    for (wxListBox* list : {m_pAvailable, m_pChosen})
+        list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
+    m_pAvailable->Bind(wxEVT_LISTBOX_DCLICK,
+                       [this](wxCommandEvent&)
+                       {
+                           OnAddSelected();
+                           UpdateButtons();
+                       });
+    m_pChosen->Bind(wxEVT_LISTBOX_DCLICK,
+                    [this](wxCommandEvent&)
+                    {
+                        OnRemoveSelected();
+                        UpdateButtons();
+                    });
+    m_pAlias = new wxTextCtrl(this, platform::WindowId(IDC_ALIAS));
+    m_pDontShowAgain =
+        new wxCheckBox(this, platform::WindowId(IDC_DONT_SHOW_AGAIN),
+                       L"Diesen Dialog nicht mehr anzeigen. Immer alle Spalten automatisch auswählen.");
+
+    const ImageButton buttons[] = {
+        {IDC_ADD_ALL, L">>", Button::AddAll, L"Alle Spalten auswählen", &CSelectColumnsDlg::OnAddAll, true},
+        {IDC_ADD_SELECTED, L">", Button::AddSelected, L"Markierte Spalten auswählen",
+         &CSelectColumnsDlg::OnAddSelected, true},
+        {IDC_REMOVE_SELECTED, L"<", Button::RemoveSelected, L"Markierte Spalten aus der Auswahl entfernen",
+         &CSelectColumnsDlg::OnRemoveSelected, true},
+        {IDC_REMOVE_ALL, L"<<", Button::RemoveAll, L"Alle Spalten aus der Auswahl entfernen",
+         &CSelectColumnsDlg::OnRemoveAll, true},
+        {IDC_MOVE_UP, L"Auf", Button::MoveUp, L"Markierte Spalten nach oben verschieben",
+         &CSelectColumnsDlg::OnMoveUp},
+        {IDC_MOVE_DOWN, L"Ab", Button::MoveDown, L"Markierte Spalten nach unten verschieben",
+         &CSelectColumnsDlg::OnMoveDown},
+        {IDC_SORT_ASCENDING, L"SA", Button::SortAscending, L"Aufsteigend sortieren",
+         &CSelectColumnsDlg::OnSortAscending},
+        {IDC_SORT_DESCENDING, L"SD", Button::SortDescending, L"Absteigend sortieren",
+         &CSelectColumnsDlg::OnSortDescending},
+        {IDC_RELOAD, L"RF", Button::Reload, L"Spalteninformationen neu laden",
+         &CSelectColumnsDlg::LoadTables},
+    };
+    auto* transfer = new wxBoxSizer(wxVERTICAL);
+    auto* order = new wxBoxSizer(wxVERTICAL);
+    for (const ImageButton& entry : buttons)
+    {
+        // The caption stays for tools that read the window; the image stands in for it.
+        auto* button = new wxButton(this, platform::WindowId(entry.id), wxString(), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_EXACTFIT | wxBU_NOTEXT);
+        button->SetName(entry.caption);
+        InitMFCButton(button, StoredImages::ButtonImage(entry.image), entry.tooltip);
+        (entry.transfer ? transfer : order)->Add(button, 0, wxALL, 3);
+        const auto handler = entry.handler;
+        Bind(
+            wxEVT_BUTTON,
+            [this, handler](wxCommandEvent&)
+            {
+                (this->*handler)();
+                UpdateButtons();
+            },
+            platform::WindowId(entry.id));
+    }
+
+    auto* table = new wxBoxSizer(wxHORIZONTAL);
+    table->Add(new wxStaticText(this, wxID_ANY, L"Tabelle:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    table->Add(m_pTables, 1);
+    table->Add(new wxStaticText(this, wxID_ANY, L"Alias:"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
+    table->Add(m_pAlias, 0);
+
+    auto* available = new wxBoxSizer(wxVERTICAL);
+    available->Add(new wxStaticText(this, wxID_ANY, L"&Nicht ausgewählte Spalten:"), 0, wxBOTTOM, 3);
+    available->Add(m_pAvailable, 1, wxEXPAND);
+    auto* chosen = new wxBoxSizer(wxVERTICAL);
+    chosen->Add(new wxStaticText(this, wxID_ANY, L"&Ausgewählte Spalten:"), 0, wxBOTTOM, 3);
+    chosen->Add(m_pChosen, 1, wxEXPAND);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    lists->Add(available, 1, wxEXPAND);
+    lists->Add(transfer, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
+    lists->Add(chosen, 1, wxEXPAND);
+    lists->Add(order, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+
+    auto* buttonsRow = new wxStdDialogButtonSizer;
+    buttonsRow->AddButton(new wxButton(this, wxID_OK, L"OK"));
+    buttonsRow->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttonsRow->Realize();
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(table, 0, wxEXPAND | wxALL, 7);
+    sizer->Add(lists, 1, wxEXPAND | wxLEFT | wxRIGHT, 7);
+    sizer->Add(m_pDontShowAgain, 0, wxALL, 7);
+    sizer->Add(buttonsRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 7);
+    SetSizer(sizer);
+}
+
+bool CSelectColumnsDlg::OnInitDialog()
+{
+    const bool result = CVDialog::OnInitDialog();
+    m_pAlias->ChangeValue(m_strAlias);
+    m_pDontShowAgain->SetValue(m_bDontShowAgain != 0);
+    m_pDontShowAgain->Show(m_bShowDontShowAgain != 0);
+    LoadTables();
+    if (GetSizer())
+        GetSizer()->Fit(this);
+    return result;
+}
+
+void CSelectColumnsDlg::LoadTables()
+{
+    if (CVDatabase* database = GetDatabase())
+    {
+        m_pTables->Clear();
+        CVStringArray tables;
+        database->GetTableNames(tables);
+        tables.Sort(true);
+        for (const wxString& name : tables)
+            m_pTables->Append(name);
+        if (m_strTable.empty() && !tables.empty())
+            m_strTable = tables[0];
+        LoadColumns(m_strTable);
+    }
+    UpdateButtons();
+}
+
+void CSelectColumnsDlg::LoadColumns(const wxString& table)
+{
+    m_strTable = table;
+    for (unsigned index = 0; index < m_pTables->GetCount(); ++index)
+    {
+        if (platform::StartsWithNoCase(m_pTables->GetString(index), table))
+        {
+            m_pTables->SetSelection(int(index));
+            break;
+        }
+    }
+    if (CVDatabase* database = GetDatabase())
+    {
+        m_pAvailable->Clear();
+        m_pChosen->Clear();
+        CStringArray columns;
+        database->GetColumnNames(columns, table, nullptr, false);
+        for (const wxString& column : columns)
+            m_pChosen->Append(column);
+    }
+    UpdateButtons();
+}
+
+void CSelectColumnsDlg::OnTableChanged()
+{
+    LoadColumns(m_pTables->GetStringSelection());
+    UpdateButtons();
+}
+
+int CSelectColumnsDlg::InsertAvailable(const wxString& column)
+{
+    // The list sorts as CVStringArray does: ignoring case, equal entries after those already there.
+    const wxString key = platform::AsciiLower(column);
+    unsigned index = 0;
+    while (index < m_pAvailable->GetCount() && platform::AsciiLower(m_pAvailable->GetString(index)) <= key)
+        ++index;
+    return m_pAvailable->Insert(column, index);
+}
+
+void CSelectColumnsDlg::MoveToChosen(bool selectedOnly)
+{
+    // From the last item up, so several items arrive in reverse list order.
+    for (int index = int(m_pAvailable->GetCount()) - 1; index >= 0; --index)
+    {
+        if (selectedOnly && !IsSelected(*m_pAvailable, index))
+            continue;
+        const int added = m_pChosen->Append(m_pAvailable->GetString(unsigned(index)));
+        m_pChosen->SetSelection(added);
+        m_pAvailable->Delete(unsigned(index));
+    }
+}
+
+void CSelectColumnsDlg::MoveToAvailable(bool selectedOnly)
+{
+    for (int index = int(m_pChosen->GetCount()) - 1; index >= 0; --index)
+    {
+        if (selectedOnly && !IsSelected(*m_pChosen, index))
+            continue;
+        m_pAvailable->SetSelection(InsertAvailable(m_pChosen->GetString(unsigned(index))));
+        m_pChosen->Delete(unsigned(index));
+    }
+}
+
+void CSelectColumnsDlg::OnMoveUp()
+{
+    const int count = int(m_pChosen->GetCount());
+    if (count < 2 || IsSelected(*m_pChosen, 0))
+        return;
+    for (int index = 1; index < count; ++index)
+    {
+        if (!IsSelected(*m_pChosen, index))
+            continue;
+        const wxString above = m_pChosen->GetString(unsigned(index - 1));
+        m_pChosen->Delete(unsigned(index - 1));
+        m_pChosen->Insert(above, unsigned(index));
+    }
+}
+
+void CSelectColumnsDlg::OnMoveDown()
+{
+    const int count = int(m_pChosen->GetCount());
+    if (count < 2 || IsSelected(*m_pChosen, count - 1))
+        return;
+    for (int index = count - 1; index >= 1; --index)
+    {
+        if (!IsSelected(*m_pChosen, index - 1))
+            continue;
+        const wxString below = m_pChosen->GetString(unsigned(index));
+        m_pChosen->Delete(unsigned(index));
+        m_pChosen->Insert(below, unsigned(index - 1));
+    }
+}
+
+void CSelectColumnsDlg::SortChosen(bool ascending)
+{
+    const wxArrayString items = m_pChosen->GetStrings();
+    CVStringArray columns;
+    columns.assign(items.begin(), items.end());
+    columns.Sort(ascending);
+    m_pChosen->Set(columns);
+    UpdateButtons();
+}
+
+void CSelectColumnsDlg::UpdateButtons()
+{
+    const bool available = m_pAvailable->GetCount() > 0;
+    const int chosenCount = int(m_pChosen->GetCount());
+    const bool chosenSelection = HasSelection(*m_pChosen);
+    _EnableWindow(IDC_ADD_ALL, available);
+    _EnableWindow(IDC_ADD_SELECTED, HasSelection(*m_pAvailable));
+    _EnableWindow(IDC_REMOVE_SELECTED, chosenSelection);
+    _EnableWindow(IDC_REMOVE_ALL, chosenCount > 0);
+    _EnableWindow(IDC_MOVE_UP, chosenSelection && !IsSelected(*m_pChosen, 0));
+    _EnableWindow(IDC_MOVE_DOWN, chosenSelection && !IsSelected(*m_pChosen, chosenCount - 1));
+    _EnableWindow(IDC_SORT_ASCENDING, chosenCount > 0);
+    _EnableWindow(IDC_SORT_DESCENDING, chosenCount > 0);
+    _EnableWindow(IDC_RELOAD, true);
+}
+
+void CSelectColumnsDlg::OnOK()
+{
+    m_strAlias = m_pAlias->GetValue();
+    m_bDontShowAgain = m_pDontShowAgain->GetValue() ? 1 : 0;
+    if (m_bDontShowAgain)
+    {
+        COptionsSchemaBrowser& browser = AppServices::GetOptions().SchemaBrowser;
+        browser.ShowSelectColDlg = 0;
+        browser.Save();
+    }
+    // A refused OK leaves the constructor's columns for a later Cancel.
+    if (m_pChosen->IsEmpty())
+    {
+        platform::ShowMessageBox(L"Sie haben noch keine Spalten ausgewählt.", wxOK | wxICON_WARNING);
+        return;
+    }
+    const wxArrayString chosen = m_pChosen->GetStrings();
+    m_Columns.assign(chosen.begin(), chosen.end());
+    EndModal(wxID_OK);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The program's application object as the application of a test process: started once, before the
+// first test, on a configuration prepared in the sandbox. Its main frame records what reached it
+// while the start ran.
+
+#include "shell/qorvexapp.h"
+
+#include "velkit/core/vreport.h"
+
+#include <vector>
+
+namespace qvxtest
+{
+// What the start-up left for the tests to look at.
+struct StartRecord
+{
+    // The login time-out the options held when the main frame was built (the prepared file says 7).
+    int loginTimeoutAtFrame = -1;
+    // Reports that reached the main window, in order.
+    std::vector<CVReport> reports;
+};
+
+// The running application (started on first use) and what its start recorded.
+CQorvexApp& StartQorvexApp();
+const StartRecord& GetStartRecord();
+
+// The login time-out the prepared configuration file holds.
+constexpr int PREPARED_LOGIN_TIMEOUT = 7;
+} // namespace qvxtest
