@@ -6,10 +6,14 @@
 // procedures against a bare SQLProceduresW loop. It prints the best of several runs of each and the
 // ratios: SQLite as CPU time of this thread, PostgreSQL as wall-clock time.
 //
+// With a display (run it under Xvfb) the SQLite figures are taken a second time with the schema
+// browser pane listening, and the no-change refresh is compared with the run without it.
+//
 // The table files are built once under /tmp and reused (each run drops tables in a copy only);
 // remove them to build them anew.
 
 #include "platform/odbctext.h"
+#include "qvx/datasources/schemabrowserbar.h"
 #include "qvx/datasources/vdatabase.h"
 #include "qvx/datasources/vschema.h"
 #include "qvx/shell/dsnmanager.h"
@@ -23,6 +27,9 @@
 #include <optional>
 
 #include <time.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
 
 namespace
 {
@@ -158,18 +165,28 @@ void Print(const char* what, const Figures& f)
     std::printf("\n");
 }
 
-Figures MeasureTables(platform::OdbcEnvironment& environment, int tables, CountingObserver& observer)
+// pane: a schema browser that listens, or null.
+Figures MeasureTables(platform::OdbcEnvironment& environment, int tables, CountingObserver& observer,
+                      CSchemaBrowserBar* pane = nullptr)
 {
     BuildTables(environment, tables);
     const std::string copy = TableFile(tables) + ".run";
     std::filesystem::copy_file(TableFile(tables), copy, std::filesystem::copy_options::overwrite_existing);
-    CVDatabase database(CVDSN(L"bench", CVDSN::DSN_USER));
+    CVDSN dsn(L"bench", CVDSN::DSN_USER);
+    CVDatabase database(dsn);
     database.OpenEx(wxString::FromUTF8(SqliteText(copy)));
     CVSchema& schema = database.GetSchema();
 
     Figures f;
     f.floor = Floor(*database.GetConnection(), false, f.rows);
-    f.first = Best([&] { schema.Clear(); }, [&] { schema.RefreshTables(nullptr, nullptr); });
+    // Emptying the cache announces nothing: the pane drops its items as at a disconnect.
+    const auto clear = [&]
+    {
+        schema.Clear();
+        if (pane)
+            pane->OnDSNDisconnected(&dsn);
+    };
+    f.first = Best(clear, [&] { schema.RefreshTables(nullptr, nullptr); });
     observer.Reset();
     f.unchanged = Best([] {}, [&] { schema.RefreshTables(nullptr, nullptr); });
     if (observer.changed != long(tables) * REPEATS || observer.added || observer.removed)
@@ -195,6 +212,7 @@ Figures MeasureTables(platform::OdbcEnvironment& environment, int tables, Counti
     if (observer.removed != long(tables))
         std::printf("unexpected removals: %ld\n", observer.removed);
     aside.Disconnect();
+    clear();
     database.Close();
     std::filesystem::remove(copy);
     return f;
@@ -236,6 +254,38 @@ int main()
     std::printf("5,000 / 1,000: floor %.2f  first load %.2f  no change %.2f  all dropped %.2f\n",
                 large.floor / small.floor, large.first / small.first, large.unchanged / small.unchanged,
                 large.dropped / small.dropped);
+    // The same with the schema browser listening, when there is a display.
+    int argc = 1;
+    char name[] = "qvx_schema_bench";
+    char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (wxEntryStart(argc, argv))
+    {
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, L"qvx_schema_bench", wxDefaultPosition, wxSize(400, 700));
+        auto* pane = new CSchemaBrowserBar(frame);
+        frame->Show();
+        pane->Fill();
+        const Figures paneSmall = MeasureTables(environment, 1000, observer, pane);
+        const Figures paneLarge = MeasureTables(environment, 5000, observer, pane);
+        Print("pane 1,000 tables", paneSmall);
+        Print("pane 5,000 tables", paneLarge);
+        std::printf("pane 5,000 / 1,000: first load %.2f  no change %.2f  all dropped %.2f\n",
+                    paneLarge.first / paneSmall.first, paneLarge.unchanged / paneSmall.unchanged,
+                    paneLarge.dropped / paneSmall.dropped);
+        // Each also against its own run's floor, which takes out a machine that got slower between
+        // the runs.
+        std::printf(
+            "no change with / without the pane: 1,000 %.2f  5,000 %.2f  (each over its floor: %.2f  %.2f)\n",
+            paneSmall.unchanged / small.unchanged, paneLarge.unchanged / large.unchanged,
+            (paneSmall.unchanged / paneSmall.floor) / (small.unchanged / small.floor),
+            (paneLarge.unchanged / paneLarge.floor) / (large.unchanged / large.floor));
+        frame->Destroy();
+        wxEntryCleanup();
+    }
+    else
+        std::printf("with the pane: no display (run under Xvfb)\n");
+
     g_wallClock = true;
     if (const auto text = PostgresText())
         Print("PostgreSQL procedures", MeasureProcedures(*text));

@@ -18,4 +18,9 @@ inline wxColour ColourFromRef(COLORREF colour)
 {
     return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
+
+inline COLORREF RefFromColour(const wxColour& colour)
+{
+    return RGB(colour.Red(), colour.Green(), colour.Blue());
+}
 } // namespace platform

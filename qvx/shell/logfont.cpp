@@ -3,6 +3,8 @@
 #include "textfunctions.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cwchar>
 
 namespace
@@ -57,4 +59,34 @@ bool StringToLogFont(const CString& text, LogFont& font)
         *bytes[i] = std::uint8_t(ToInt(parts[5 + i]));
     SetFaceName(font, parts[13].wc_str());
     return true;
+}
+
+namespace
+{
+constexpr double POINTS_PER_INCH = 72.0;
+constexpr double WINDOWS_SCREEN_DPI = 96.0;
+} // namespace
+
+wxFont LogFontToFont(const LogFont& font)
+{
+    wxFontInfo info;
+    if (font.lfHeight != 0)
+        info = wxFontInfo(std::abs(font.lfHeight) * POINTS_PER_INCH / WINDOWS_SCREEN_DPI);
+    info.FaceName(font.lfFaceName)
+        .Weight(font.lfWeight > 0 ? int(font.lfWeight) : wxFONTWEIGHT_NORMAL)
+        .Italic(font.lfItalic != 0)
+        .Underlined(font.lfUnderline != 0)
+        .Strikethrough(font.lfStrikeOut != 0);
+    return wxFont(info);
+}
+
+void FontToLogFont(const wxFont& from, LogFont& to)
+{
+    to.lfHeight =
+        -std::int32_t(std::lround(from.GetFractionalPointSize() * WINDOWS_SCREEN_DPI / POINTS_PER_INCH));
+    to.lfWeight = from.GetNumericWeight();
+    to.lfItalic = from.GetStyle() != wxFONTSTYLE_NORMAL;
+    to.lfUnderline = from.GetUnderlined();
+    to.lfStrikeOut = from.GetStrikethrough();
+    SetFaceName(to, from.GetFaceName().wc_str());
 }

@@ -6,6 +6,8 @@
 
 #include "platform/text.h"
 
+#include <wx/font.h>
+
 #include <cstdint>
 
 constexpr int LF_FACESIZE = 32; // face name units with the terminator
@@ -36,3 +38,10 @@ bool LogFontToString(const LogFont& font, CString& out);
 // font unchanged; a part that is no number gives 0; a face name longer than 31 characters is cut.
 // Always true.
 bool StringToLogFont(const CString& text, LogFont& font);
+
+// The font the options' font item shows and edits: face, height, weight, italic, underline and
+// strike-out. A negative height counts pixels at the 96 dots per inch of a Windows screen, as the
+// stored files have it; 0 keeps the default size.
+wxFont LogFontToFont(const LogFont& font);
+// Takes those six fields from the font; the others stay as they are.
+void FontToLogFont(const wxFont& from, LogFont& to);

@@ -56,14 +56,14 @@ void COptions::Load()
     config.Close();
 }
 
-void COptions::Save()
+bool COptions::Save()
 {
     const std::vector<Element> elements = GetElements();
     if (elements.empty())
-        return;
+        return true;
     CQvxConfig config(nullptr, false);
     if (!config.Open())
-        return;
+        return false;
     const auto options = config.GetNode(OPTIONS, true);
     for (const Element& element : elements)
     {
@@ -73,5 +73,5 @@ void COptions::Save()
             attribute.write(*node);
     }
     config.SetModified(true);
-    config.Close();
+    return config.Close();
 }

@@ -2,8 +2,8 @@
 // The base of the option sets. Each set keeps its options as public fields that the rest of the
 // program reads and writes directly, and moves them between the fields and the section "options"
 // of the configuration file: Load reads, Save writes, SetDefaults puts the reset values back. Every
-// Load and Save opens and closes a configuration of its own; failures of the file are silent (a
-// set that cannot be read keeps its values). UI thread only.
+// Load and Save opens and closes a configuration of its own; a set that cannot be read keeps its
+// values, and Save answers whether the file was written. UI thread only.
 
 #include "platform/colour.h"
 #include "platform/text.h"
@@ -19,9 +19,10 @@ public:
     virtual ~COptions() = default;
 
     // The base reads and writes the elements that GetElements names; a set without any does
-    // nothing.
+    // nothing. Save answers false when the file could not be opened or written (the fields keep
+    // their values); a set without elements answers true.
     virtual void Load();
-    virtual void Save();
+    virtual bool Save();
     virtual void SetDefaults() {}
 
 protected:

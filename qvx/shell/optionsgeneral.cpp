@@ -55,11 +55,11 @@ void COptionsGeneral::Load()
     config.Close();
 }
 
-void COptionsGeneral::Save()
+bool COptionsGeneral::Save()
 {
     CQvxConfig config(nullptr, false);
     if (!config.Open())
-        return;
+        return false;
     const auto options = config.GetNode(L"options", true);
     std::array<bool, FOLDERS.size()> found{};
     const auto children = options->GetChildren();
@@ -81,5 +81,5 @@ void COptionsGeneral::Save()
         node->SetValue(this->*FOLDERS[i].field);
     }
     config.SetModified(true);
-    config.Close();
+    return config.Close();
 }

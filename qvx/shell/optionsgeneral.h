@@ -13,8 +13,8 @@ public:
     // file is created.
     void Load() override;
     // Writes the folders into every "option" element that names them and appends one for each
-    // folder that has none. ConfigDir is never written.
-    void Save() override;
+    // folder that has none. ConfigDir is never written. False when the file was not written.
+    bool Save() override;
 
     // The configuration folder given on the command line; the folder in use is "$(.ConfigDir)".
     CString ConfigDir;

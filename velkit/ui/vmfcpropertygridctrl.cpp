@@ -1,5 +1,7 @@
 #include "vmfcpropertygridctrl.h"
 
+#include "platform/messagebox.h"
+
 namespace
 {
 constexpr int NAME_COLUMN_WIDTH = 100;
@@ -10,4 +12,16 @@ CVMFCPropertyGridCtrl::CVMFCPropertyGridCtrl(wxWindow* parent, wxWindowID id, co
     : wxPropertyGrid(parent, id, pos, size, style)
 {
     SetSplitterPosition(NAME_COLUMN_WIDTH);
+    SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE);
+}
+
+CVMFCPropertyGridCtrl::~CVMFCPropertyGridCtrl()
+{
+    EditorsValueWasNotModified();
+    ClearSelection(false);
+}
+
+void CVMFCPropertyGridCtrl::DoShowPropertyError(wxPGProperty*, const wxString& message)
+{
+    platform::ShowMessageBox(message, wxOK | wxICON_ERROR);
 }

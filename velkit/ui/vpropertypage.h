@@ -28,10 +28,13 @@ public:
     // Asked when the sheet is cancelled: a modified page asks "Änderungen verwerfen?"; anything but
     // Yes answers false and keeps the sheet open.
     virtual bool OnQueryCancel();
-    // Called for every page when the sheet ends with OK, after the values were taken from the
-    // controls; false keeps the sheet open. The default calls OnOK.
+    // Called for every created page when the sheet ends with OK, after every created page gave up
+    // its control values; false keeps the sheet open. The default calls OnOK.
     virtual bool OnApply();
     virtual void OnOK() {}
+    // Called for every created page when the sheet ends with Cancel, Escape or the close box, after
+    // every created page agreed in OnQueryCancel.
+    virtual void OnCancel() {}
 
     // UpdateData(false) loads the controls, UpdateData(true) validates and takes their values;
     // false without a window or when the values are refused.

@@ -4,7 +4,9 @@
 
 #include "platform/windowids.h"
 
-#include <wx/bookctrl.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
 
 CVPropertySheet::CVPropertySheet(const wxString& caption, wxWindow* parent, int selectPage)
     : m_pParent(parent), m_strCaption(caption), m_nLastActive(selectPage)
@@ -14,8 +16,16 @@ CVPropertySheet::CVPropertySheet(const wxString& caption, wxWindow* parent, int 
 void CVPropertySheet::AddPage(CVPropertyPage* page)
 {
     m_pages.push_back(page);
+    m_created.push_back(false);
     if (GetHandle())
-        GetBookCtrl()->AddPage(page->CreatePageWindow(GetBookCtrl()), page->GetCaption());
+        AddPageWindow(m_pages.size() - 1);
+}
+
+void CVPropertySheet::AddPageWindow(size_t index)
+{
+    const int image = index < m_images.size() ? int(index) : wxBookCtrlBase::NO_IMAGE;
+    GetBookCtrl()->AddPage(m_pages[index]->CreatePageWindow(GetBookCtrl()), m_pages[index]->GetCaption(),
+                           false, image);
 }
 
 void CVPropertySheet::SetActivePage(int index)
@@ -31,27 +41,74 @@ int CVPropertySheet::GetActiveIndex() const
     return GetHandle() ? GetBookCtrl()->GetSelection() : m_nLastActive;
 }
 
+bool CVPropertySheet::IsPageCreated(int index) const
+{
+    return index >= 0 && size_t(index) < m_created.size() && m_created[size_t(index)];
+}
+
+void CVPropertySheet::SetListLook(int listWidth, std::vector<wxBitmapBundle> images)
+{
+    m_nListWidth = listWidth;
+    m_images = std::move(images);
+}
+
+void CVPropertySheet::CreateSheet()
+{
+    if (m_nListWidth > 0)
+        SetSheetStyle(wxPROPSHEET_LISTBOOK);
+    if (!Create(m_pParent.get(), wxID_ANY, m_strCaption))
+        return;
+    if (auto* listbook = dynamic_cast<wxListbook*>(GetBookCtrl()))
+    {
+        // One column of icon and caption side by side, as wide as asked.
+        wxListView* list = listbook->GetListView();
+        list->SetWindowStyleFlag(wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+        list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, m_nListWidth - 4);
+        list->SetInitialSize(wxSize(m_nListWidth, -1));
+    }
+    if (!m_images.empty())
+        GetBookCtrl()->SetImages(wxWithImages::Images(m_images.begin(), m_images.end()));
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        AddPageWindow(i);
+    // Each kind of book sends its own event type.
+    for (const auto type : {wxEVT_NOTEBOOK_PAGE_CHANGED, wxEVT_LISTBOOK_PAGE_CHANGED})
+        GetBookCtrl()->Bind(type,
+                            [this](wxBookCtrlEvent& event)
+                            {
+                                if (event.GetEventObject() == GetBookCtrl())
+                                    OnPageShown(event.GetSelection());
+                                event.Skip();
+                            });
+    CreateButtons(wxOK | wxCANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+    BindHelp(this);
+    BindF1(this);
+    LayoutDialog();
+    OnInitDialog();
+}
+
 int CVPropertySheet::DoModal()
 {
     if (!GetHandle())
     {
-        if (!Create(m_pParent.get(), wxID_ANY, m_strCaption))
+        CreateSheet();
+        if (!GetHandle())
             return -1;
-        for (CVPropertyPage* page : m_pages)
-            GetBookCtrl()->AddPage(page->CreatePageWindow(GetBookCtrl()), page->GetCaption());
-        CreateButtons(wxOK | wxCANCEL);
-        Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-        Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
-        BindHelp(this);
-        BindF1(this);
-        LayoutDialog();
     }
     if (m_nLastActive >= 0 && m_nLastActive < GetPageCount())
         GetBookCtrl()->SetSelection(size_t(m_nLastActive));
+    OnPageShown(GetBookCtrl()->GetSelection());
     return platform::ProgramId(ShowModal());
+}
+
+void CVPropertySheet::OnPageShown(int index)
+{
+    if (index >= 0 && size_t(index) < m_created.size())
+        m_created[size_t(index)] = true;
 }
 
 void CVPropertySheet::EndModal(int returnCode)
@@ -60,23 +117,42 @@ void CVPropertySheet::EndModal(int returnCode)
     wxPropertySheetDialog::EndModal(returnCode);
 }
 
+std::vector<size_t> CVPropertySheet::CreatedPages() const
+{
+    std::vector<size_t> created;
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_created[i])
+            created.push_back(i);
+    return created;
+}
+
 void CVPropertySheet::OnOK()
 {
-    for (size_t i = 0; i < m_pages.size(); ++i)
+    // Every created page gives up its values before any applies them, so a refusal leaves all
+    // of them unsaved.
+    const std::vector<size_t> created = CreatedPages();
+    for (const bool apply : {false, true})
     {
-        if (!m_pages[i]->UpdateData(true) || !m_pages[i]->OnApply())
+        for (size_t i : created)
         {
-            GetBookCtrl()->SetSelection(i);
-            return;
+            if (!(apply ? m_pages[i]->OnApply() : m_pages[i]->UpdateData(true)))
+            {
+                GetBookCtrl()->SetSelection(i);
+                return;
+            }
         }
     }
+    OnApplied();
     EndModal(wxID_OK);
 }
 
 void CVPropertySheet::OnCancel()
 {
-    for (CVPropertyPage* page : m_pages)
-        if (!page->OnQueryCancel())
+    const std::vector<size_t> created = CreatedPages();
+    for (size_t i : created)
+        if (!m_pages[i]->OnQueryCancel())
             return;
+    for (size_t i : created)
+        m_pages[i]->OnCancel();
     EndModal(wxID_CANCEL);
 }

@@ -4,6 +4,7 @@
 #include "datasources/logindlg.h"
 
 #include "velconn/selectdsndlg.h"
+#include "velkit/core/vmakros.h"
 
 #include "platform/windowids.h"
 
@@ -15,6 +16,10 @@
 
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 namespace
 {
@@ -135,10 +140,12 @@ TEST_F(LoginDlgTest, BrowseTakesTheChosenDataSource)
 
 TEST_F(LoginDlgTest, NotShownInBatchMode)
 {
-    qvxtest::MakroScope batch({{L".BatchMode", L"On"}});
+    // The application declared the switch at its start.
+    ASSERT_TRUE(KT::MAKROS::SetMakroText(L"$(.BatchMode)", L"On"));
     CLoginDlg dialog(Info(false), m_frame);
     EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
     EXPECT_FALSE(dialog.GetHandle());
+    KT::MAKROS::SetMakroText(L"$(.BatchMode)", L"Off");
 }
 
 TEST_F(LoginDlgTest, EnglishTextsAndBrowseOff)

@@ -142,7 +142,7 @@ TEST_F(ProcessDlgTest, ExceptionsOfTheWorkEndTheDialogWithAMessage)
 
 TEST_F(ProcessDlgTest, ShownInBatchMode)
 {
-    qvxtest::MakroScope batch({{L".BatchMode", L"On"}, {L".AutoStart", L"On"}});
+    ASSERT_TRUE(KT::MAKROS::SetMakroText(L"$(.BatchMode)", L"On"));
     bool shown = false;
     auto dialog = GatedDialog(15);
     qvxtest::AnswerModal<CProcessDlg>(
@@ -153,6 +153,7 @@ TEST_F(ProcessDlgTest, ShownInBatchMode)
         });
     EXPECT_EQ(dialog->DoModal(), platform::IDOK);
     EXPECT_TRUE(shown);
+    KT::MAKROS::SetMakroText(L"$(.BatchMode)", L"Off");
 }
 
 TEST_F(ProcessDlgTest, NothingButTheWorkersEndEndsIt)

@@ -239,8 +239,9 @@ TEST_F(Connect, ActiveDataSourceCarriesTheDbmsMakros)
 
     const CVDSN other(L"NichtVerbunden", CVDSN::DSN_USER);
     EXPECT_TRUE(m_app->SetActiveDSN(other));
+    // "(EMPTY)" is how the macro table holds an empty value.
     for (const wchar_t* name : {L"$(.DBMS)", L"$(.DBMS_VERSION)", L"$(.ODBC_VERSION)"})
-        EXPECT_EQ(Makro(name), L"") << name;
+        EXPECT_EQ(Makro(name), L"(EMPTY)") << name;
 }
 
 TEST_F(Connect, DisconnectAsksUnlessTheScriptEnds)

@@ -83,11 +83,14 @@ protected:
     }
 
     // The switches as given on the command line, then the folder macros declared anew.
-    bool Start(const CStringArray& arguments)
+    bool Start(const std::vector<wxString>& arguments)
     {
         DeleteFolderMakros();
+        CStringArray words;
+        for (const wxString& word : arguments)
+            words.push_back(word);
         CVCommandLineInfo commandLine;
-        commandLine.ParseCommandLine(arguments);
+        commandLine.ParseCommandLine(words);
         m_app->ApplyCommandLine(commandLine);
         return m_app->DeclareMakros();
     }
@@ -105,7 +108,7 @@ TEST_F(FolderResolution, ConfigurationFolderFromCommandLineProfileOrDefault)
     const wxString missing = (qvxtest::GetSandbox().root / "missing").string();
     struct Case
     {
-        CStringArray arguments;
+        std::vector<wxString> arguments;
         wxString profileValue; // "Makros"/"ConfigDir" before the start
         wxString expected;
     };
@@ -135,8 +138,8 @@ TEST_F(FolderResolution, NoRegistryLeavesTheProfileUntouched)
     platform::Profile::WriteString(L"Makros", L"ConfigDir", wxString(m_existing.string()));
     platform::Profile::WriteString(L"Makros", L"WorkingDir", L"/profile/working");
     const std::string before = ReadFile(platform::Profile::FilePath());
-    for (const CStringArray& arguments :
-         {CStringArray{L"-noregistry"}, CStringArray{L"-noregistry", L"-cd", wxString(m_existing.string())}})
+    const std::vector<wxString> cases[] = {{L"-noregistry"}, {L"-noregistry", L"-cd", m_existing.string()}};
+    for (const std::vector<wxString>& arguments : cases)
     {
         SCOPED_TRACE(arguments.size());
         EXPECT_TRUE(Start(arguments));
@@ -166,20 +169,21 @@ TEST_F(FolderResolution, MakrosDeclaredAndDeleted)
 
 TEST_F(FolderResolution, FolderThatCannotBeCreatedFallsBackAfterOneReport)
 {
-    // A file where the configuration home should be: no folder can be made below it.
-    const fs::path blocked = qvxtest::GetSandbox().root / "blocked";
-    std::ofstream(blocked) << "x";
-    const wxString configHome = wxGetenv(L"XDG_CONFIG_HOME");
-    wxSetEnv(L"XDG_CONFIG_HOME", wxString(blocked.string()));
+    // A file where the default configuration folder should be: no folder can be made there.
+    const fs::path standard = qvxtest::GetSandbox().configHome / "QVX";
+    const fs::path aside = qvxtest::GetSandbox().root / "QVX-aside";
+    fs::rename(standard, aside);
+    std::ofstream(standard) << "x";
     Start({});
-    wxSetEnv(L"XDG_CONFIG_HOME", configHome);
+    fs::remove(standard);
+    fs::rename(aside, standard);
 
     const wxString programFolder = wxFileName(CQorvexApp::GetModulePath()).GetPath();
     EXPECT_EQ(Makro(L".ConfigDir"), programFolder); // the test program's folder is writable
     ASSERT_FALSE(m_sink.received.empty());
     EXPECT_EQ(m_sink.received[0].m_nType, REPORT_ERROR);
-    EXPECT_TRUE(m_sink.received[0].m_strText.StartsWith(L"Der Pfad '" + wxString(blocked.string()) +
-                                                        L"/QVX' konnte nicht angelegt werden (Fehler-Code: "))
+    EXPECT_TRUE(m_sink.received[0].m_strText.StartsWith(L"Der Pfad '" + wxString(standard.string()) +
+                                                        L"' konnte nicht angelegt werden (Fehler-Code: "))
         << m_sink.received[0].m_strText;
 }
 

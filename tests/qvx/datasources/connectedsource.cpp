@@ -1,0 +1,110 @@
+#include "connectedsource.h"
+
+#include "platform/messages.h"
+#include "platform/odbc.h"
+#include "platform/odbctext.h"
+
+#include <wx/frame.h>
+
+#include <cstdlib>
+
+namespace qvxtest
+{
+namespace
+{
+wxString Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? wxString::FromUTF8(value) : wxString();
+}
+// A failed toolkit assertion fails the test instead of waiting for a person.
+void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                  const wxString& message)
+{
+    ADD_FAILURE() << file << ":" << line << " " << function << ": " << condition << " " << message;
+}
+} // namespace
+
+void ConnectedSource::SetUp()
+{
+    wxSetAssertHandler(FailOnAssert);
+    m_app = &StartQorvexApp();
+    m_mainWindow = dynamic_cast<platform::MessageTarget*>(m_app->GetTopWindow());
+    platform::SetMainWindow(&m_sink);
+    m_app->m_Options.LogInOut.OpenDB = 2;
+    CVConnectionInfo info(Dsn());
+    if (IsPostgres())
+    {
+        info.m_strUID = Env("QVX_PG_USER");
+        info.SetPassword(Env("QVX_PG_PASSWORD"));
+    }
+    m_app->m_Connections.SetConnectionInfo(info);
+    DropTestTables();
+    m_frame = new wxFrame(nullptr, wxID_ANY, L"Schema browser test", wxDefaultPosition, wxSize(500, 700));
+    m_frame->Show();
+}
+
+void ConnectedSource::TearDown()
+{
+    Disconnect();
+    if (m_frame)
+        m_frame->Destroy();
+    m_frame = nullptr;
+    DropTestTables();
+    platform::SetMainWindow(m_mainWindow);
+}
+
+CVDSN ConnectedSource::Dsn() const
+{
+    return CVDSN(IsPostgres() ? POSTGRES_DSN : SQLITE_DSN, CVDSN::DSN_USER);
+}
+
+bool ConnectedSource::Connect()
+{
+    return m_app->ConnectDSN(Dsn(), true);
+}
+
+void ConnectedSource::Disconnect()
+{
+    if (m_app && m_app->m_Connections.IsConnected(Dsn()))
+        m_app->Disconnect(Dsn(), false);
+}
+
+CVDatabase* ConnectedSource::Database() const
+{
+    return m_app->m_Connections.FindDatabase(Dsn());
+}
+
+void ConnectedSource::Execute(std::initializer_list<const wchar_t*> statements)
+{
+    CVDatabase* database = Database();
+    ASSERT_NE(database, nullptr);
+    for (const wchar_t* sql : statements)
+    {
+        int rows = 0;
+        ASSERT_TRUE(database->ExecuteDirect(sql, rows))
+            << wxString(sql) << ": " << database->m_Report.m_strText;
+    }
+}
+
+void ConnectedSource::DropTestTables()
+{
+    platform::OdbcEnvironment environment;
+    platform::OdbcConnection connection(environment);
+    connection.Connect(IsPostgres() ? PostgresConnectionText() : SqliteConnectionText());
+    for (const char* sql :
+         {"DROP VIEW IF EXISTS sb_view", "DROP TABLE IF EXISTS sb_child", "DROP TABLE IF EXISTS sb_parent",
+          "DROP TABLE IF EXISTS sb_lonely", "DROP TABLE IF EXISTS sb_new",
+          "DROP TABLE IF EXISTS \"sb_back\\ntab\"", "DROP TABLE IF EXISTS sb_x",
+          "DROP TABLE IF EXISTS \"SB_X\"", "DROP TABLE IF EXISTS sb_cols",
+          "DROP FUNCTION IF EXISTS sb_add(integer, integer)"})
+    {
+        if (!IsPostgres() && std::string(sql).find("FUNCTION") != std::string::npos)
+            continue;
+        platform::OdbcStatement statement(connection);
+        std::vector<SQLWCHAR> text = platform::ToSqlText(wxString::FromUTF8(sql));
+        SQLExecDirectW(statement.get(), text.data(), SQL_NTS);
+    }
+    connection.Disconnect();
+}
+} // namespace qvxtest

@@ -1,0 +1,473 @@
+// The schema browser pane in a real frame against the sandbox's SQLite and PostgreSQL data sources:
+// its fill, the catalog as connects, refreshes and disconnects announce it, loading on demand, the
+// item maps, the selection macros and notifications.
+
+#include "connectedsource.h"
+
+#include "datasources/odbctable.h"
+#include "datasources/schemabrowserbar.h"
+#include "shell/dsnmanager.h"
+#include "shell/textfunctions.h"
+
+#include "velconn/velmodbc.h"
+#include "velkit/core/vlanguage.h"
+#include "velkit/core/vmakros.h"
+#include "velkit/ui/vtreectrl.h"
+
+#include "platform/windowids.h"
+
+#include <wx/frame.h>
+
+namespace
+{
+CString Makro(const wchar_t* name)
+{
+    CString value;
+    KT::MAKROS::GetMakroValue(name, value);
+    return value;
+}
+
+struct SelectionListener : CDSNObserver
+{
+    void OnObjectSelected(CVODBCObject* object) override { events.push_back(L"object " + object->GetName()); }
+    void OnDSNSelected(CVDSN* dsn) override { events.push_back(L"dsn " + dsn->GetDSN()); }
+    void OnTextSelected(const wchar_t* text) override { events.push_back(L"text " + wxString(text)); }
+    std::vector<wxString> events;
+};
+
+class SchemaBrowser : public qvxtest::ConnectedSource
+{
+protected:
+    void SetUp() override
+    {
+        ConnectedSource::SetUp();
+        if (IsSkipped())
+            return;
+        m_pane = new CSchemaBrowserBar(m_frame);
+        m_frame->Layout();
+        m_pane->OnInitialUpdate();
+        m_tree = m_pane->GetTree();
+    }
+
+    wxTreeItemId Root() const
+    {
+        wxTreeItemIdValue cookie;
+        return m_tree->GetFirstChild(m_tree->GetRootItem(), cookie);
+    }
+    wxTreeItemId DsnItem() const { return m_pane->FindDSNItem(Dsn()); }
+    // The child of the parent with the text (with case); fails the test when there is none.
+    wxTreeItemId Child(const wxTreeItemId& parent, const wxString& text) const
+    {
+        const wxTreeItemId child = parent.IsOk() ? m_tree->GetChildItemByName(parent, text) : wxTreeItemId();
+        EXPECT_TRUE(child.IsOk()) << "no item " << text;
+        return child;
+    }
+    std::vector<wxString> Texts(const wxTreeItemId& parent, const wxString& prefix = wxString()) const
+    {
+        std::vector<wxString> texts;
+        if (!parent.IsOk())
+            return texts;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = m_tree->GetFirstChild(parent, cookie); child.IsOk();
+             child = m_tree->GetNextChild(parent, cookie))
+            if (m_tree->GetItemText(child).StartsWith(prefix))
+                texts.push_back(m_tree->GetItemText(child));
+        return texts;
+    }
+    wxTreeItemId TableItem(const wxString& name, const wxString& type = L"TABLE") const
+    {
+        const wxTreeItemId folder = Child(DsnItem(), type);
+        return folder.IsOk() ? Child(folder, name) : wxTreeItemId();
+    }
+    wxTreeItemId Folder(const wxString& table, const wchar_t* folder) const
+    {
+        const wxTreeItemId item = TableItem(table);
+        return item.IsOk() ? Child(item, folder) : wxTreeItemId();
+    }
+    // Opens the item as a person would; true when the tree let it open.
+    bool Open(const wxTreeItemId& item)
+    {
+        m_tree->Expand(item);
+        return m_tree->IsExpanded(item);
+    }
+    void MakeTables()
+    {
+        Execute({L"CREATE TABLE sb_parent (id INTEGER PRIMARY KEY, name VARCHAR(20))",
+                 L"CREATE TABLE sb_child (id INTEGER, parent_id INTEGER REFERENCES sb_parent(id))",
+                 L"CREATE INDEX sb_child_ix ON sb_child (parent_id)", L"CREATE TABLE sb_lonely (id INTEGER)",
+                 L"CREATE VIEW sb_view AS SELECT id FROM sb_parent"});
+    }
+    // Every item of the reverse map shows its own row: the tree's object for it is the row.
+    void ExpectMapsAgree() const
+    {
+        size_t objects = 0;
+        for (wxTreeItemId item = Root(); item.IsOk(); item = m_tree->_GetNextItem(item, false))
+            if (const auto* object = dynamic_cast<const CVODBCObject*>(m_tree->GetObject(item)))
+            {
+                ++objects;
+                EXPECT_EQ(m_pane->FindObjectItem(object), item) << m_tree->GetItemText(item);
+            }
+        EXPECT_EQ(objects, m_pane->GetObjectItemCount());
+    }
+
+    void ConnectShowsTablesAndOpeningLoadsTheirRows();
+
+    CSchemaBrowserBar* m_pane = nullptr;
+    CVTreeCtrl* m_tree = nullptr;
+};
+QVX_POSTGRES_VARIANT(SchemaBrowser);
+
+TEST_F(SchemaBrowser, FillShowsFoldersDataSourcesDriversAndTheirCount)
+{
+    wxTreeItemId root = Root();
+    ASSERT_TRUE(root.IsOk());
+    EXPECT_EQ(m_tree->GetItemText(root), L"ODBC");
+    EXPECT_TRUE(m_tree->IsBold(root));
+    EXPECT_EQ(Texts(root), (std::vector<wxString>{
+                               KT::Lang::Trans(L"IDS_USER_DSN"), KT::Lang::Trans(L"IDS_SYSTEM_DSN"),
+                               KT::Lang::Trans(L"IDS_FILE_DSN"), KT::Lang::Trans(L"IDS_ODBC_DRIVERS")}));
+    ASSERT_TRUE(DsnItem().IsOk());
+    EXPECT_EQ(m_tree->GetItemImage(DsnItem()), 4);
+    EXPECT_FALSE(m_tree->IsBold(DsnItem()));
+
+    CStringArray drivers;
+    ASSERT_TRUE(VELM::ODBC::GetDriverNames(drivers));
+    const wxTreeItemId driverFolder = Child(root, KT::Lang::Trans(L"IDS_ODBC_DRIVERS"));
+    EXPECT_EQ(Texts(driverFolder), std::vector<wxString>(drivers.begin(), drivers.end()));
+    ASSERT_FALSE(m_sink.received.empty());
+    EXPECT_EQ(m_sink.Lines().back(),
+              L"64 " + FormatCountMessage(int(drivers.size()), KT::Lang::Trans(L"IDS_ODBC_DRIVER").wc_str(),
+                                          KT::Lang::Trans(L"IDS_ODBC_DRIVERS").wc_str(), L"gefunden"));
+
+    // The preferred data source is bold.
+    KT::MAKROS::SetMakroText(L"$(.PreferredDSN)", Dsn().GetDSN());
+    m_pane->Fill();
+    EXPECT_TRUE(m_tree->IsBold(DsnItem()));
+    KT::MAKROS::SetMakroText(L"$(.PreferredDSN)", wxString());
+    m_pane->Fill();
+    EXPECT_FALSE(m_tree->IsBold(DsnItem()));
+
+    // A language switch renames the four folders only.
+    root = Root();
+    const wxString before = m_tree->GetItemText(Child(root, KT::Lang::Trans(L"IDS_USER_DSN")));
+    m_app->OnToggleLanguage();
+    EXPECT_EQ(Texts(root).front(), KT::Lang::Trans(L"IDS_USER_DSN"));
+    EXPECT_NE(Texts(root).front(), before);
+    EXPECT_EQ(m_tree->GetItemText(root), L"ODBC");
+    m_app->OnToggleLanguage();
+    EXPECT_EQ(Texts(root).front(), before);
+}
+
+// Connect: tables under their type folders in catalog order; opening the folders loads their
+// rows with their images; empty lists warn and keep the folder closed.
+void SchemaBrowser::ConnectShowsTablesAndOpeningLoadsTheirRows()
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    Disconnect();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(m_tree->GetItemImage(DsnItem()), 5);
+    // In the order the catalog gives.
+    std::vector<CVODBCObject*> tables;
+    Database()->GetTables(tables);
+    std::vector<wxString> catalogOrder;
+    for (const CVODBCObject* table : tables)
+        if (table->m_strName.StartsWith(L"sb_") && table->m_strName != L"sb_view")
+            catalogOrder.push_back(table->m_strName);
+    EXPECT_EQ(catalogOrder.size(), 3u);
+    EXPECT_EQ(Texts(Child(DsnItem(), L"TABLE"), L"sb_"), catalogOrder);
+    EXPECT_EQ(Texts(Child(DsnItem(), L"VIEW"), L"sb_"), std::vector<wxString>{L"sb_view"});
+    const wxTreeItemId parent = TableItem(L"sb_parent");
+    EXPECT_EQ(m_tree->GetItemImage(parent), 22);
+    EXPECT_EQ(Texts(parent),
+              (std::vector<wxString>{L"Spalten", L"Indizes", L"Primärschlüssel", L"Fremdschlüssel"}));
+    EXPECT_EQ(Texts(Folder(L"sb_parent", L"Spalten")), std::vector<wxString>{L"###DUMMY###"});
+
+    ASSERT_TRUE(Open(Folder(L"sb_parent", L"Spalten")));
+    EXPECT_EQ(Texts(Folder(L"sb_parent", L"Spalten")), (std::vector<wxString>{L"id", L"name"}));
+    EXPECT_EQ(m_tree->GetItemImage(Child(Folder(L"sb_parent", L"Spalten"), L"id")), 24);
+
+    ASSERT_TRUE(Open(Folder(L"sb_child", L"Indizes")));
+    const wxTreeItemId index = Child(Folder(L"sb_child", L"Indizes"), L"sb_child_ix");
+    EXPECT_EQ(m_tree->GetItemImage(index), 26);
+    EXPECT_EQ(m_tree->GetItemImage(Child(index, L"parent_id")), 27);
+
+    ASSERT_TRUE(Open(Folder(L"sb_parent", L"Primärschlüssel")));
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId key = m_tree->GetFirstChild(Folder(L"sb_parent", L"Primärschlüssel"), cookie);
+    EXPECT_EQ(m_tree->GetItemImage(key), 29);
+    EXPECT_EQ(m_tree->GetItemImage(Child(key, L"id")), 30);
+
+    ASSERT_TRUE(Open(Folder(L"sb_parent", L"Fremdschlüssel")));
+    const wxTreeItemId foreign = m_tree->GetFirstChild(Folder(L"sb_parent", L"Fremdschlüssel"), cookie);
+    EXPECT_EQ(m_tree->GetItemImage(foreign), 32);
+    EXPECT_EQ(m_tree->GetItemImage(Child(foreign, L"parent_id")), 33);
+    ExpectMapsAgree();
+
+    // Empty lists: the warning to the main window every time, the folder stays closed with its
+    // placeholder.
+    m_sink.received.clear();
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_FALSE(Open(Folder(L"sb_lonely", L"Indizes")));
+    EXPECT_EQ(m_sink.Lines(), std::vector<wxString>(2, L"48 Die Tabelle 'sb_lonely' hat keinen Index."));
+    EXPECT_TRUE(m_sink.received.front().m_bShowDialog);
+    EXPECT_EQ(m_sink.received.front().m_strSource, Dsn().GetAsString());
+    EXPECT_EQ(Texts(Folder(L"sb_lonely", L"Indizes")), std::vector<wxString>{L"###DUMMY###"});
+    m_sink.received.clear();
+    EXPECT_FALSE(Open(Folder(L"sb_lonely", L"Primärschlüssel")));
+    EXPECT_FALSE(Open(Folder(L"sb_lonely", L"Fremdschlüssel")));
+    EXPECT_EQ(m_sink.Lines(),
+              (std::vector<wxString>{L"48 Die Tabelle 'sb_lonely' hat keinen Primärschlüssel.",
+                                     L"48 Die Tabelle 'sb_lonely' hat keine Fremdschlüssel."}));
+}
+
+TEST_F(SchemaBrowser, ConnectShowsTablesAndOpeningLoadsTheirRows)
+{
+    ConnectShowsTablesAndOpeningLoadsTheirRows();
+}
+
+TEST_F(SchemaBrowserPostgres, ConnectShowsTablesAndOpeningLoadsTheirRows)
+{
+    ConnectShowsTablesAndOpeningLoadsTheirRows();
+}
+
+TEST_F(SchemaBrowserPostgres, ConnectShowsProceduresAndTheirParameters)
+{
+    ASSERT_TRUE(Connect());
+    Execute({L"CREATE FUNCTION sb_add(a integer, b integer) RETURNS integer AS 'SELECT a + b' LANGUAGE SQL"});
+    Disconnect();
+    ASSERT_TRUE(Connect());
+    const wxTreeItemId procedures = Child(DsnItem(), L"PROCEDURES");
+    ASSERT_TRUE(procedures.IsOk());
+    EXPECT_EQ(m_tree->GetItemImage(procedures), 12);
+    const wxTreeItemId procedure = Child(procedures, L"sb_add");
+    ASSERT_TRUE(procedure.IsOk());
+    EXPECT_EQ(m_tree->GetItemImage(procedure), 13);
+    ASSERT_TRUE(Open(procedure));
+    std::vector<int> images;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = m_tree->GetFirstChild(procedure, cookie); item.IsOk();
+         item = m_tree->GetNextChild(procedure, cookie))
+        images.push_back(m_tree->GetItemImage(item));
+    // The two input parameters and the return value.
+    EXPECT_EQ(std::count(images.begin(), images.end(), 15), 2);
+    EXPECT_EQ(images.size(), 3u);
+    ExpectMapsAgree();
+}
+
+// After CREATE, DROP and ALTER and a refresh only the affected items change.
+TEST_F(SchemaBrowser, RefreshChangesOnlyTheAffectedItems)
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    m_app->m_Connections.FindDatabase(Dsn())->RefreshSchema();
+    ASSERT_TRUE(Open(Folder(L"sb_parent", L"Spalten")));
+    const wxTreeItemId parent = TableItem(L"sb_parent");
+    const wxTreeItemId lonely = TableItem(L"sb_lonely");
+    const wxTreeItemId idColumn = Child(Folder(L"sb_parent", L"Spalten"), L"id");
+    const std::vector<wxString> tablesBefore = Texts(Child(DsnItem(), L"TABLE"), L"sb_");
+
+    // A refresh that changes nothing touches no item.
+    m_app->m_Connections.FindDatabase(Dsn())->RefreshSchema();
+    EXPECT_EQ(TableItem(L"sb_parent"), parent);
+    EXPECT_TRUE(m_tree->IsExpanded(Folder(L"sb_parent", L"Spalten")));
+
+    Execute({L"CREATE TABLE sb_new (id INTEGER)", L"DROP VIEW sb_view", L"DROP TABLE sb_child",
+             L"ALTER TABLE sb_parent ADD COLUMN extra INTEGER"});
+    m_app->m_Connections.FindDatabase(Dsn())->RefreshSchema();
+    EXPECT_EQ(TableItem(L"sb_parent"), parent);
+    EXPECT_EQ(TableItem(L"sb_lonely"), lonely);
+    EXPECT_TRUE(m_tree->IsExpanded(Folder(L"sb_parent", L"Spalten")));
+    EXPECT_EQ(Child(Folder(L"sb_parent", L"Spalten"), L"id"), idColumn);
+    EXPECT_EQ(Texts(Folder(L"sb_parent", L"Spalten")), (std::vector<wxString>{L"id", L"name", L"extra"}));
+    std::vector<wxString> expected = tablesBefore;
+    expected.erase(std::find(expected.begin(), expected.end(), L"sb_child"));
+    expected.push_back(L"sb_new");
+    EXPECT_EQ(Texts(Child(DsnItem(), L"TABLE"), L"sb_"), expected);
+    // The type folder whose last table went goes with it.
+    EXPECT_FALSE(m_tree->GetChildItemByName(DsnItem(), L"VIEW").IsOk());
+    ExpectMapsAgree();
+}
+
+TEST_F(SchemaBrowser, LastColumnBringsThePlaceholderBackLastIndexRowLeavesTheFolderEmpty)
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    CVDatabase* database = Database();
+    database->RefreshSchema();
+    ASSERT_TRUE(Open(Folder(L"sb_lonely", L"Spalten")));
+    ASSERT_TRUE(Open(Folder(L"sb_child", L"Indizes")));
+    std::vector<CVODBCObject*> columns, indexes;
+    database->GetColumns(columns, L"sb_lonely");
+    database->GetStatistics(indexes, L"sb_child", 1);
+    ASSERT_EQ(columns.size(), 1u);
+    CVDSN dsn = Dsn();
+    theDSNManager.NotifyColumnRemoved(&dsn, columns.front());
+    EXPECT_EQ(Texts(Folder(L"sb_lonely", L"Spalten")), std::vector<wxString>{L"###DUMMY###"});
+    EXPECT_FALSE(m_tree->IsExpanded(Folder(L"sb_lonely", L"Spalten")));
+    for (CVODBCObject* row : indexes)
+        theDSNManager.NotifyIndexRemoved(&dsn, row);
+    EXPECT_FALSE(m_tree->HasChildren(Folder(L"sb_child", L"Indizes")));
+    ExpectMapsAgree();
+}
+
+TEST_F(SchemaBrowser, DisconnectRemovesEveryChildAndItsMapEntriesReconnectRebuilds)
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    Database()->RefreshSchema();
+    ASSERT_TRUE(Open(Folder(L"sb_parent", L"Spalten")));
+    ASSERT_TRUE(Open(Folder(L"sb_child", L"Indizes")));
+    EXPECT_GT(m_pane->GetObjectItemCount(), 5u);
+    Disconnect();
+    EXPECT_FALSE(m_tree->HasChildren(DsnItem()));
+    EXPECT_EQ(m_pane->GetObjectItemCount(), 0u);
+    EXPECT_EQ(m_tree->GetItemImage(DsnItem()), 4);
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(TableItem(L"sb_parent").IsOk());
+    ExpectMapsAgree();
+}
+
+// Dropping one of two tables whose names differ only in case removes that table's item only.
+TEST_F(SchemaBrowserPostgres, DroppingATableLeavesItsNamesakeOfOtherCase)
+{
+    ASSERT_TRUE(Connect());
+    Execute({L"CREATE TABLE sb_x (low INTEGER)", L"CREATE TABLE \"SB_X\" (up INTEGER)"});
+    Database()->RefreshSchema();
+    const wxTreeItemId lower = TableItem(L"sb_x");
+    ASSERT_TRUE(Open(Folder(L"sb_x", L"Spalten")));
+    ASSERT_TRUE(Open(Child(TableItem(L"SB_X"), L"Spalten")));
+    EXPECT_EQ(Texts(Folder(L"sb_x", L"Spalten")), std::vector<wxString>{L"low"});
+    EXPECT_EQ(Texts(Child(TableItem(L"SB_X"), L"Spalten")), std::vector<wxString>{L"up"});
+    Execute({L"DROP TABLE \"SB_X\""});
+    Database()->RefreshSchema();
+    EXPECT_EQ(TableItem(L"sb_x"), lower);
+    EXPECT_FALSE(m_tree->GetChildItemByName(Child(DsnItem(), L"TABLE"), L"SB_X").IsOk());
+    EXPECT_EQ(Texts(Folder(L"sb_x", L"Spalten")), std::vector<wxString>{L"low"});
+    ExpectMapsAgree();
+}
+
+// In sorted mode a changed column type replaces the item of that column, not its namesake.
+TEST_F(SchemaBrowserPostgres, ColumnTypeChangeInSortedModeReplacesOnlyThatColumn)
+{
+    m_pane->SetSortedInsert(true);
+    ASSERT_TRUE(Connect());
+    Execute({L"CREATE TABLE sb_cols (v INTEGER, \"V\" INTEGER, w INTEGER)"});
+    Database()->RefreshSchema();
+    ASSERT_TRUE(Open(Folder(L"sb_cols", L"Spalten")));
+    const wxTreeItemId lower = Child(Folder(L"sb_cols", L"Spalten"), L"v");
+    Execute({L"ALTER TABLE sb_cols ALTER COLUMN \"V\" TYPE BIGINT"});
+    Database()->RefreshSchema();
+    EXPECT_EQ(Child(Folder(L"sb_cols", L"Spalten"), L"v"), lower);
+    std::vector<wxString> texts = Texts(Folder(L"sb_cols", L"Spalten"));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<wxString>{L"V", L"v", L"w"}));
+    ExpectMapsAgree();
+}
+
+TEST_F(SchemaBrowser, TableWithoutTypeIsFiledUnknownAndKeepsItsEmptyType)
+{
+    ASSERT_TRUE(Connect());
+    CODBCTable row(Database());
+    row.m_strName = L"sb_untyped";
+    CVDSN dsn = Dsn();
+    theDSNManager.NotifyTableAdded(&dsn, &row);
+    EXPECT_TRUE(TableItem(L"sb_untyped", L"UNKNOWN TYPE").IsOk());
+    EXPECT_TRUE(row.m_strTableType.empty());
+    theDSNManager.NotifyTableRemoved(&dsn, &row);
+    EXPECT_FALSE(m_tree->GetChildItemByName(DsnItem(), L"UNKNOWN TYPE").IsOk());
+    EXPECT_EQ(m_pane->GetObjectItemCount(), 0u);
+}
+
+TEST_F(SchemaBrowser, TableOfAnUnlistedSourceAddsItOnceAndOfAFurtherFileSourceNothing)
+{
+    CODBCTable row(nullptr);
+    row.m_strName = L"sb_elsewhere";
+    row.m_strTableType = L"TABLE";
+    const int before = theDSNManager.GetCount();
+    CVDSN further(L"/tmp/sb_further.dsn", CVDSN::DSN_MYFILE);
+    theDSNManager.NotifyTableAdded(&further, &row);
+    theDSNManager.NotifyTableAdded(&further, &row);
+    EXPECT_EQ(theDSNManager.GetCount(), before);
+
+    CVDSN unlisted(L"sb_unlisted", CVDSN::DSN_USER);
+    CODBCTable second(nullptr);
+    second.m_strName = L"sb_second";
+    second.m_strTableType = L"TABLE";
+    theDSNManager.NotifyTableAdded(&unlisted, &row);
+    theDSNManager.NotifyTableAdded(&unlisted, &second);
+    EXPECT_EQ(theDSNManager.GetCount(), before + 1);
+    const wxTreeItemId item = m_pane->FindDSNItem(unlisted);
+    ASSERT_TRUE(item.IsOk());
+    EXPECT_EQ(Texts(Child(item, L"TABLE")), (std::vector<wxString>{L"sb_elsewhere", L"sb_second"}));
+    theDSNManager.RemoveDSN(unlisted);
+    EXPECT_FALSE(m_pane->FindDSNItem(unlisted).IsOk());
+    EXPECT_EQ(m_pane->GetObjectItemCount(), 0u);
+}
+
+TEST_F(SchemaBrowser, SelectionSetsTheMacrosTellsTheObserversAndActivates)
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    Execute({L"CREATE TABLE \"sb_back\\ntab\" (id INTEGER)"});
+    Database()->RefreshSchema();
+    ASSERT_TRUE(Open(Folder(L"sb_parent", L"Spalten")));
+    SelectionListener listener;
+    m_app->SetActiveDSN(CVDSN());
+
+    m_tree->SelectItem(Child(Folder(L"sb_parent", L"Spalten"), L"name"));
+    EXPECT_EQ(Makro(L"$(.TableName)"), L"sb_parent");
+    EXPECT_EQ(Makro(L"$(.ColumnName)"), L"name");
+    EXPECT_EQ(Makro(L"$(.ActiveDSN)"), Dsn().GetAsString());
+
+    // A folder: the names of its context, the other four emptied; a name's backslash stays.
+    KT::MAKROS::SetMakroText(L"$(.IndexName)", L"stale");
+    m_tree->SelectItem(Child(TableItem(L"sb_back\\ntab"), L"Indizes"));
+    EXPECT_EQ(Makro(L"$(.TableName)"), L"sb_back\\ntab");
+    // The macro table reads an empty value as "(EMPTY)".
+    EXPECT_EQ(Makro(L"$(.ColumnName)"), L"(EMPTY)");
+    EXPECT_EQ(Makro(L"$(.IndexName)"), L"(EMPTY)");
+    m_tree->SelectItem(DsnItem());
+    EXPECT_EQ(listener.events,
+              (std::vector<wxString>{L"object name", L"text Indizes", L"dsn " + Dsn().GetDSN()}));
+
+    // Hint 0 repeats the step for the selected item; other hints do nothing.
+    listener.events.clear();
+    m_pane->OnUpdate(nullptr, 1, nullptr);
+    EXPECT_TRUE(listener.events.empty());
+    EXPECT_TRUE(TableItem(L"sb_parent").IsOk());
+    m_pane->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(listener.events, std::vector<wxString>{L"dsn " + Dsn().GetDSN()});
+
+    // A double click makes the selected item's data source the active one.
+    m_app->SetActiveDSN(CVDSN());
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    m_pane->OnDblClick(click);
+    EXPECT_EQ(Makro(L"$(.ActiveDSN)"), Dsn().GetAsString());
+}
+// Find: from after the selected item over all items, opened or not; never the placeholder.
+TEST_F(SchemaBrowser, FindNextWalksEveryItemAfterTheSelection)
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    Database()->RefreshSchema();
+    CSearchParams& params = m_pane->GetSearchParams();
+    params.m_strText = L"sb_par";
+    m_tree->UnselectAll();
+    EXPECT_FALSE(m_pane->FindNext());
+
+    m_tree->SelectItem(DsnItem());
+    EXPECT_TRUE(m_pane->FindNext());
+    EXPECT_EQ(m_tree->GetSelection(), TableItem(L"sb_parent"));
+    EXPECT_EQ(params.m_nTotal, int(m_tree->GetCount()));
+    // The table's closed folders are walked too.
+    params.m_strText = L"Fremdschl";
+    EXPECT_TRUE(m_pane->FindNext());
+    EXPECT_EQ(m_tree->GetSelection(), Folder(L"sb_parent", L"Fremdschlüssel"));
+
+    m_tree->SelectItem(DsnItem());
+    params.m_strText = L"###DUMMY###";
+    EXPECT_FALSE(m_pane->FindNext());
+    EXPECT_EQ(m_tree->GetSelection(), DsnItem());
+}
+} // namespace
