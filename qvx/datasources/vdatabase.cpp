@@ -133,12 +133,28 @@ bool CVDatabase::CheckStmt(SQLRETURN rc)
     return rc == SQL_SUCCESS_WITH_INFO;
 }
 
+namespace
+{
+// An ASCII letter or '_' first, then ASCII letters, digits and '_'.
+bool IsRegularIdentifier(const wxString& name)
+{
+    auto isLetter = [](wxUniChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (name.empty() || !isLetter(name[0]))
+        return false;
+    for (wxUniChar c : name)
+        if (!isLetter(c) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+} // namespace
+
 CString CVDatabase::QuoteIdentifier(const wxString& name) const
 {
     if (m_strQuoteChar.empty())
         return name;
     const bool holdsQuote = name.find(m_strQuoteChar) != wxString::npos;
-    if (!AppServices::GetOptions().SQL.Quotes && !holdsQuote && name.find_first_of(L"- ") == wxString::npos)
+    // Any other name stays bare only when it cannot end the identifier or start another token.
+    if (!AppServices::GetOptions().SQL.Quotes && !holdsQuote && IsRegularIdentifier(name))
         return name;
     wxString inner = name;
     // A quote inside the name is doubled, else it would end the identifier early.

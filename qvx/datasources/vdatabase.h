@@ -62,7 +62,8 @@ public:
     bool CheckStmt(SQLRETURN rc);
 
     // The name in identifier quotes when the driver has a quote and the option "Quotes" is on or the
-    // name holds '-', a blank or the quote itself (which is then doubled); else the name unchanged.
+    // name is no regular identifier (ASCII letter or '_', then letters, digits, '_'); a quote inside
+    // is doubled. Else the name unchanged.
     CString QuoteIdentifier(const wxString& name) const;
     // "DBMS", "DBMS Version", "ODBC Treiber" (the data source's driver, "N/A" when not found) and
     // "ODBC Version", in this order.

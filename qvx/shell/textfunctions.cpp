@@ -1,6 +1,17 @@
 #include "textfunctions.h"
 
+#include "platform/atomicfile.h"
+#include "platform/messagebox.h"
+#include "velkit/core/vfilename.h"
+#include "velkit/core/vreport.h"
+
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int CopyToClipboard(const CString& text)
 {
@@ -10,6 +21,67 @@ int CopyToClipboard(const CString& text)
     wxTheClipboard->Flush();
     wxTheClipboard->Close();
     return 0;
+}
+
+namespace
+{
+// Writes the file; false with errno telling why.
+bool WriteWhole(const CString& path, const wchar_t* text)
+{
+    const wxScopedCharBuffer target = path.utf8_str();
+    mode_t mode = 0;
+    struct stat status
+    {
+    };
+    if (::stat(target.data(), &status) == 0)
+    {
+        // The rename would get round the write protection, so it is honoured here (also for a
+        // user who could write anyway).
+        if ((status.st_mode & 0222) == 0 || ::access(target.data(), W_OK) != 0)
+        {
+            errno = EACCES;
+            return false;
+        }
+        mode = status.st_mode & 07777;
+    }
+    else
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const wxString content(text);
+    const wxScopedCharBuffer bytes = content.utf8_str();
+    errno = 0;
+    if (platform::ReplaceFile(path, bytes.data(), bytes.length(), mode))
+        return true;
+    if (errno == 0)
+        errno = EIO;
+    return false;
+}
+} // namespace
+
+int SaveTextToFile(const wchar_t* title, const wchar_t* filter, const wchar_t* defaultExtension,
+                   const wchar_t* text)
+{
+    CVFileName file;
+    if (!file.SelectFile(false, title, defaultExtension, wxString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                         filter))
+        return 1;
+    const CString path = file.GetPathFileNameExt();
+    if (!WriteWhole(path, text ? text : L""))
+    {
+        const CString reason = wxString::FromUTF8(std::strerror(errno));
+        platform::ShowMessageBox(
+            CString::Format(L"Die Datei '%s' konnte nicht gespeichert werden.\n%s", path, reason),
+            wxOK | wxICON_ERROR);
+        return 1;
+    }
+    CVReport report(REPORT_INFO);
+    report.m_strText = CString::Format(L"Die Datei '%s' wurde erfogreich gespeichert.", path);
+    report.m_strContext = path;
+    SendReport(report);
+    return 1;
 }
 
 bool SplitString(const wchar_t* text, CStringArray& out, wchar_t separator)

@@ -1,5 +1,5 @@
 #pragma once
-// Small text functions shared by the main program's windows: the clipboard, splitting, count
+// Small text functions shared by the main program's windows: the clipboard, saving, splitting, count
 // messages and the argument check of script commands.
 
 #include "platform/text.h"
@@ -8,6 +8,14 @@
 // outlives the program. Nothing for an empty text or a clipboard that cannot be opened. Always 0.
 // UI thread only.
 int CopyToClipboard(const CString& text);
+
+// Asks for a file through the save dialog (filter in the form "Text (*.txt)|*.txt||"; a name typed
+// without extension gets the default one) and writes the text there as UTF-8 with the line ends
+// it has. The file is replaced whole or not at all: an existing one keeps its mode, a new one gets
+// 0666 less the umask, a read-only one is refused. Success is reported to the main window with the
+// path as context; a failure is shown in a message box with the system's reason. Always 1.
+int SaveTextToFile(const wchar_t* title, const wchar_t* filter, const wchar_t* defaultExtension,
+                   const wchar_t* text);
 
 // Every part between separators, in order, empty parts included (so an empty text is one empty
 // part). out is emptied first. False only for a null text.

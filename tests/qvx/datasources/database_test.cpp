@@ -20,6 +20,14 @@ TEST(Database, QuoteIdentifierTable)
         {L"\"", 0, L"with blank", L"\"with blank\""},
         {L"\"", 0, L"with-dash", L"\"with-dash\""},
         {L"\"", 1, L"plain", L"\"plain\""},
+        // With the option off, whatever is not a regular identifier is quoted, so a name cannot
+        // end the statement and start another.
+        {L"\"", 0, L"_Plain_2", L"_Plain_2"},
+        {L"\"", 0, L"t;DELETE/**/FROM/**/x", L"\"t;DELETE/**/FROM/**/x\""},
+        {L"\"", 0, L"2abc", L"\"2abc\""},
+        {L"\"", 0, L"K\u00e4se", L"\"K\u00e4se\""},
+        {L"\"", 0, L"a.b", L"\"a.b\""},
+        {L"", 0, L"t;x", L"t;x"},
         // A quote inside the name is doubled, and the name is quoted for it even with the option off.
         {L"\"", 0, L"a\"b", L"\"a\"\"b\""},
         {L"\"", 1, L"a\"b", L"\"a\"\"b\""},
