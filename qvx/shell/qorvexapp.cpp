@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -129,6 +131,13 @@ CQorvexApp* CQorvexApp::Get()
 
 bool CQorvexApp::InitInstance()
 {
+    // The driver manager converts texts for drivers without wide calls (the SQLite driver) in the
+    // character set of LC_CTYPE, which wxWidgets leaves at "C": every letter outside ASCII would reach
+    // the driver as a wrong byte. Only LC_CTYPE, so that numbers keep their decimal point; a plain
+    // "C" environment (services, CI) gets UTF-8 all the same.
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (!ctype || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // Reports made before the main window exists reach it once it does.
     platform::HoldUntilMainWindow(true);
 

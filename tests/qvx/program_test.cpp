@@ -50,11 +50,12 @@ struct ProgramRun
     std::string errors;
 };
 
-// Starts the program, waits for its main window, asks it to end and waits for its exit.
-ProgramRun StartAndEnd(const std::vector<const char*>& arguments)
+const std::string ERROR_FILE = testing::TempDir() + "qvx-stderr.txt";
+
+// Starts the program with its standard error in ERROR_FILE; 0 when it could not start.
+pid_t Start(const std::vector<const char*>& arguments)
 {
-    ProgramRun run;
-    const std::string errorFile = testing::TempDir() + "qvx-stderr.txt";
+    const std::string& errorFile = ERROR_FILE;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -66,16 +67,14 @@ ProgramRun StartAndEnd(const std::vector<const char*>& arguments)
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, QVX_PROGRAM, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
+    return spawned == 0 ? pid : 0;
+}
 
-    for (auto waited = 0ms; waited < 30s && !run.shown; waited += 100ms)
-    {
-        std::this_thread::sleep_for(100ms);
-        run.shown = MainWindowShown();
-    }
-    kill(pid, SIGTERM);
-    for (auto waited = 0ms; waited < 30s; waited += 50ms)
+// Waits up to `limit` for the program's exit; a program still running then is killed and the run
+// keeps status -1.
+void AwaitEnd(pid_t pid, std::chrono::milliseconds limit, ProgramRun& run)
+{
+    for (auto waited = 0ms; waited < limit; waited += 50ms)
     {
         if (waitpid(pid, &run.status, WNOHANG) == pid)
             break;
@@ -86,10 +85,26 @@ ProgramRun StartAndEnd(const std::vector<const char*>& arguments)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    std::ifstream errors(errorFile);
+    std::ifstream errors(ERROR_FILE);
     std::stringstream text;
     text << errors.rdbuf();
     run.errors = text.str();
+}
+
+// Starts the program, waits for its main window, asks it to end and waits for its exit.
+ProgramRun StartAndEnd(const std::vector<const char*>& arguments)
+{
+    ProgramRun run;
+    const pid_t pid = Start(arguments);
+    if (pid == 0)
+        return run;
+    for (auto waited = 0ms; waited < 30s && !run.shown; waited += 100ms)
+    {
+        std::this_thread::sleep_for(100ms);
+        run.shown = MainWindowShown();
+    }
+    kill(pid, SIGTERM);
+    AwaitEnd(pid, 30s, run);
     return run;
 }
 } // namespace
@@ -176,4 +191,32 @@ TEST(Program, InstallKnowsTheScriptTypesSoAStartRegistersNothing)
         setenv("XDG_DATA_DIRS", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_DIRS");
+}
+
+// A script started from the command line exports through the text export plug-in and ends the program.
+TEST(Program, AutostartScriptExportsThroughThePluginAndEndsTheProgram)
+{
+    const fs::path folder = qvxtest::GetSandbox().root / "autostart";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "qvx.config")
+        << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN "\" activated=\"1\"/>"
+           "</plugins></qvx.config>";
+    const fs::path exported = folder / "export.txt";
+    const fs::path script = folder / "export.qsl";
+    std::ofstream(script)
+        << "CONNECT USER_DSN " << qvxtest::SQLITE_DSN << ";\n"
+        << "TEXTEXPORT FILENAME " << exported.string() << ";\n"
+        << "TEXTEXPORT COLNAMES ON;\nTEXTEXPORT ON;\n"
+           "SELECT 1 AS n, NULL AS missing, '' AS empty, 'say \"hi\"' AS quote, 'Grüße' AS umlaut\n"
+           "UNION ALL SELECT 2, 'plain', 'x y', '\"', 'ÄÖÜ';\n"
+           "EXIT SHUTDOWN;\n";
+
+    ProgramRun run;
+    const pid_t pid = Start({"-autostart", "-cd", folder.c_str(), script.c_str()});
+    ASSERT_NE(pid, 0);
+    AwaitEnd(pid, 60s, run);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal or did not end by itself\n" << run.errors;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.errors;
+    EXPECT_EQ(ReadText(exported), ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
 }
