@@ -21,6 +21,7 @@ CPropertyBar::CPropertyBar(wxWindow* parent, wxWindowID id) : CVDockablePane(par
                                         wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxBORDER_NONE);
     m_pGrid->SendSizeEvent();
     m_pGrid->SetWindowStyleFlag(m_pGrid->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+    m_pGrid->SetDescBoxHeight(56);
     m_pGrid->AddPage();
     SetContentControl(m_pGrid->GetGrid());
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -26,23 +26,7 @@
 
 namespace
 {
-class ChosenFile : public platform::FileDialogs
-{
-public:
-    explicit ChosenFile(wxString path) : m_path(std::move(path)) { platform::SetFileDialogs(this); }
-    ~ChosenFile() override { platform::SetFileDialogs(nullptr); }
-    bool ChooseFolder(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
-    bool ChooseFile(wxWindow*, const platform::FileRequest& request, wxString& path) override
-    {
-        requests.push_back(request);
-        path = m_path;
-        return true;
-    }
-    std::vector<platform::FileRequest> requests;
-
-private:
-    wxString m_path;
-};
+using qvxtest::ChosenFile;
 
 class LogPane : public testing::Test
 {
