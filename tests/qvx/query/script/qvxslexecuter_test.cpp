@@ -271,7 +271,8 @@ TEST_F(QvxslExecuterTest, SleepWaitsAndCanBeStoppedWithEscape)
 {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_executer.Sleep(120), 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+    // The tick clock counts whole milliseconds, so the wait may end up to one short of it.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(119));
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_executer.Sleep(-1000), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
