@@ -1,0 +1,46 @@
+#pragma once
+// What the session test needs around the program: the real application object started as the
+// program starts it (no arguments, the sandbox's HOME) and ended as it ends, so that a second start
+// in the same process reads what the first left; a person's menu clicks; waiting; a screenshot of
+// each step; and a watch over the toolkit's complaints (wx assertions, GLib/GTK warnings and
+// criticals on the error output), which the program should never cause.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CQorvexApp;
+
+namespace qvxtest
+{
+// Starts the program's application object in this process: wxWidgets, then its start-up, the main
+// frame up and its splash screen clicked away. Throws when it does not start.
+CQorvexApp& StartProgram();
+// Waits for the main frame to go (a close the test started), then runs the application's exit and
+// wxWidgets' clean-up, as the program's end does; false when the frame did not go.
+bool EndProgram();
+CMainFrame& MainFrame();
+
+// A menu item of the main frame clicked: it must exist and be enabled after the menus' update, as a
+// person sees it; its event then goes through the menu to the frame (and on to the active window).
+// False when the item is missing or disabled.
+bool ClickMenu(unsigned command);
+
+// Lets the program run (events, idle, timers) until `done` or the time is up; the last answer of done.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000);
+// Lets pending events and the idle time run for a moment.
+void LetRun(int milliseconds = 50);
+
+// Writes the shown top-level windows (the area around all of them) to the screens folder as
+// "NN-name.png", numbered in the order taken. Only for people to look at.
+void Screenshot(const std::string& name);
+// Empties the screens folder.
+void ClearScreenshots();
+
+// Watches the error output from now on (it still reaches the terminal), with wx assertions written
+// there; Complaints ends the watch and gives its lines that carry a GLib/GTK warning or critical or
+// an assertion.
+void WatchToolkitComplaints();
+std::vector<std::string> Complaints();
+} // namespace qvxtest
