@@ -13,6 +13,8 @@
 #include "query/sqlchildframe.h"
 #include "query/sqldoc.h"
 #include "query/sqlview.h"
+#include "query/stored/queryeditdlg.h"
+#include "query/stored/querymanagerdlg.h"
 #include "query/stored/selectsqlsnippetdlg.h"
 #include "query/stored/sqlsnippetdlg.h"
 #include "shell/maincommands.h"
@@ -352,6 +354,52 @@ void SnippetReachesTheEditor(CSQLDoc& document)
     Screenshot("snippet-inserted");
 }
 
+std::vector<wxString> StoredQueryRows(CQueryManagerDlg& dialog)
+{
+    wxListCtrl& list = Find<wxListCtrl>(dialog, CQueryManagerDlg::IDC_LIST);
+    std::vector<wxString> rows;
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        rows.push_back(list.GetItemText(row, 0) + L"|" + list.GetItemText(row, 2));
+    return rows;
+}
+
+const wxString STORED_QUERY = L"Umsatz je Ort|SELECT ort, SUM(umsatz) FROM $(.TableName) GROUP BY ort";
+
+// The stored-queries list, opened from the main menu; `act` works in it before it closes with OK.
+std::vector<wxString> InTheQueryManager(const std::function<void(CQueryManagerDlg&)>& act)
+{
+    std::vector<wxString> rows;
+    qvxtest::AnswerModal<CQueryManagerDlg>(
+        [&](CQueryManagerDlg& dialog)
+        {
+            act(dialog);
+            rows = StoredQueryRows(dialog);
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    EXPECT_TRUE(ClickMenu(ID_QUERY_MANAGER));
+    return rows;
+}
+
+// A new stored query made in the query manager's edit dialog.
+void StoredQueryMade()
+{
+    const std::vector<wxString> rows = InTheQueryManager(
+        [](CQueryManagerDlg& dialog)
+        {
+            qvxtest::AnswerModal<CQueryEditDlg>(
+                [](CQueryEditDlg& edit)
+                {
+                    Find<wxTextCtrl>(edit, CQueryEditDlg::IDC_NAME).SetValue(STORED_QUERY.BeforeFirst('|'));
+                    Find<wxTextCtrl>(edit, CQueryEditDlg::IDC_SQL).SetValue(STORED_QUERY.AfterFirst('|'));
+                    Screenshot("stored-query-edited");
+                    qvxtest::PressButton(edit, wxID_OK);
+                });
+            qvxtest::PressButton(dialog, platform::WindowId(CQueryManagerDlg::IDC_NEW));
+            Screenshot("stored-queries");
+        });
+    EXPECT_THAT(rows, testing::Contains(STORED_QUERY));
+}
+
 void OptionChangedInTheOptionsDialog()
 {
     qvxtest::AnswerModal<COptionsDlg>(
@@ -412,22 +460,19 @@ void BrowseAndRunOnPostgres()
     Screenshot("postgres-table-browsed");
 }
 
-struct Layout
-{
-    wxRect placement;
-    bool propertiesShown;
-};
+// Where the person puts the main window before the end: the next start shows it there.
+const wxRect PLACEMENT(40, 30, 1100, 820);
 
 // A person hides the property pane and gives the window another place and size.
-Layout ChangeTheLayout()
+void ChangeTheLayout()
 {
     CMainFrame& frame = MainFrame();
     EXPECT_TRUE(frame.IsPaneShown(frame.GetPropertyBar()));
     EXPECT_TRUE(ClickMenu(ID_VIEW_PROPERTIES));
-    frame.SetSize(40, 30, 1100, 820);
+    frame.SetSize(PLACEMENT);
     qvxtest::LetRun(200);
     EXPECT_FALSE(frame.IsPaneShown(frame.GetPropertyBar()));
-    return {frame.GetRect(), frame.IsPaneShown(frame.GetPropertyBar())};
+    EXPECT_EQ(frame.GetRect(), PLACEMENT);
 }
 
 // Ending the program with modified query windows asks, for each, whether to save it; the open
@@ -461,11 +506,11 @@ void PasswordIsNowhereInTheClear(const wxString& password)
 
 // ---- the next start ----
 
-void LayoutOptionsAndPluginCameBack(const Layout& layout)
+void LayoutOptionsPluginAndStoredQueryCameBack()
 {
     CMainFrame& frame = MainFrame();
-    EXPECT_EQ(frame.GetRect(), layout.placement);
-    EXPECT_EQ(frame.IsPaneShown(frame.GetPropertyBar()), layout.propertiesShown);
+    EXPECT_EQ(frame.GetRect(), PLACEMENT);
+    EXPECT_FALSE(frame.IsPaneShown(frame.GetPropertyBar()));
     EXPECT_TRUE(frame.IsPaneShown(frame.GetSchemaBrowserBar()));
     EXPECT_EQ(App().m_Options.Grid.MaxRows, CHOSEN_MAX_ROWS);
     // One line "name\tversion\tpath\tactive" per loaded plug-in.
@@ -474,6 +519,7 @@ void LayoutOptionsAndPluginCameBack(const Layout& layout)
     ASSERT_EQ(plugins.size(), 1u);
     EXPECT_TRUE(plugins[0].StartsWith(L"veldump\t")) << plugins[0];
     EXPECT_TRUE(plugins[0].EndsWith(L"\t1")) << plugins[0];
+    EXPECT_THAT(InTheQueryManager([](CQueryManagerDlg&) {}), testing::Contains(STORED_QUERY));
 }
 
 // The saved login fills the login dialog: connecting needs only OK.
@@ -513,28 +559,37 @@ TEST(Session, FromTheFirstStartOnAnEmptyConfigurationToTheNextStart)
     CSQLDoc* script = ScriptExportsThroughThePlugin();
     ASSERT_NE(script, nullptr);
     SnippetReachesTheEditor(*script);
+    StoredQueryMade();
     OptionChangedInTheOptionsDialog();
     if (postgres)
         BrowseAndRunOnPostgres();
-    const Layout layout = ChangeTheLayout();
+    else
+        std::fprintf(stderr, "no PostgreSQL server for this run: its steps are left out\n");
+    ChangeTheLayout();
     Screenshot("before-the-end");
     EndAskingAboutTheModifiedWindows(postgres ? 2 : 1);
     PasswordIsNowhereInTheClear(Env("QVX_PG_PASSWORD"));
 
+    EXPECT_EQ(qvxtest::RunTestInChildProcess("Session.NextStartFindsWhatTheFirstStartLeft", 120), 0)
+        << "the next start (its output is above)";
+    EXPECT_THAT(qvxtest::Complaints(), testing::IsEmpty());
+}
+
+// The next start of the session above, in a process of its own as a person's next start is; run
+// alone it has no earlier start to look at.
+TEST(Session, NextStartFindsWhatTheFirstStartLeft)
+{
+    if (!qvxtest::GetSandbox().shared)
+        GTEST_SKIP() << "the session test runs this as its next start";
     qvxtest::StartProgram();
     Screenshot("next-start");
-    LayoutOptionsAndPluginCameBack(layout);
-    if (postgres)
+    LayoutOptionsPluginAndStoredQueryCameBack();
+    if (qvxtest::GetSandbox().hasPostgres)
     {
         SavedLoginCameBack();
         Screenshot("saved-login-connected");
     }
-    {
-        qvxtest::MessageBoxAnswers person({wxYES});
-        ASSERT_TRUE(ClickMenu(ID_APP_EXIT));
-        ASSERT_TRUE(qvxtest::EndProgram());
-    }
-    if (!postgres)
-        std::fprintf(stderr, "no PostgreSQL server for this run: its steps were left out\n");
-    EXPECT_THAT(qvxtest::Complaints(), testing::IsEmpty());
+    qvxtest::MessageBoxAnswers person({wxYES});
+    ASSERT_TRUE(ClickMenu(ID_APP_EXIT));
+    EXPECT_TRUE(qvxtest::EndProgram());
 }

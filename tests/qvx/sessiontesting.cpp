@@ -5,6 +5,8 @@
 
 #include "platform/windowids.h"
 
+#include "support/sandbox.h"
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/init.h>
@@ -23,15 +25,17 @@
 #include <thread>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace qvxtest
 {
 namespace
 {
 wxWeakRef<wxWindow> g_mainFrame;
-struct sigaction g_childSignal = {};
-int g_screenshot = 0;
 
 // A failed wx assertion is written to the error output, never shown in a dialog that waits.
 void PrintAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
@@ -114,7 +118,7 @@ CQorvexApp& StartProgram()
     static char name[] = "qvx";
     static char* argv[] = {name, nullptr};
     int argc = 1;
-    sigaction(SIGCHLD, nullptr, &g_childSignal);
+    wxSetAssertHandler(PrintAssertion);
     auto* app = new CQorvexApp;
     wxApp::SetInstance(app);
     // What the toolkit logs goes to stderr, never into a dialog that waits for a person.
@@ -142,9 +146,6 @@ bool EndProgram()
     // which deletes the application object.
     wxTheApp->OnExit();
     wxEntryCleanup();
-    // wxWidgets leaves its child-process handler installed, which would reach for the deleted
-    // application at the next child's end (a process ends here, so the program never meets it).
-    sigaction(SIGCHLD, &g_childSignal, nullptr);
     return true;
 }
 
@@ -198,7 +199,6 @@ void ClearScreenshots()
     std::error_code ignored;
     std::filesystem::remove_all(ScreensFolder(), ignored);
     std::filesystem::create_directories(ScreensFolder());
-    g_screenshot = 0;
 }
 
 void Screenshot(const std::string& name)
@@ -211,8 +211,10 @@ void Screenshot(const std::string& name)
     area.Intersect(wxDisplay().GetGeometry());
     if (area.IsEmpty())
         return;
+    // Numbered on from the screens there, also those of an earlier process of the same session.
+    const auto taken = std::distance(std::filesystem::directory_iterator(ScreensFolder()), {});
     const std::filesystem::path file =
-        ScreensFolder() / (wxString::Format(L"%02d-", ++g_screenshot).ToStdString() + name + ".png");
+        ScreensFolder() / (wxString::Format(L"%02d-", int(taken) + 1).ToStdString() + name + ".png");
     const std::string command =
         "import -silent -window root -crop " +
         wxString::Format(L"%dx%d+%d+%d", area.width, area.height, area.x, area.y).ToStdString() + " '" +
@@ -223,8 +225,29 @@ void Screenshot(const std::string& name)
 
 void WatchToolkitComplaints()
 {
-    wxSetAssertHandler(PrintAssertion);
     g_errorOutput.Start();
+}
+
+int RunTestInChildProcess(const std::string& test, int seconds)
+{
+    const std::string filter = "--gtest_filter=" + test;
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()), nullptr};
+    setenv(SHARED_SANDBOX_VARIABLE, GetSandbox().root.c_str(), 1);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ);
+    unsetenv(SHARED_SANDBOX_VARIABLE);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    for (int waited = 0; waited < seconds * 10; ++waited)
+    {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        wxMilliSleep(100);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
 }
 
 std::vector<std::string> Complaints()

@@ -1,9 +1,9 @@
 #pragma once
 // What the session test needs around the program: the real application object started as the
-// program starts it (no arguments, the sandbox's HOME) and ended as it ends, so that a second start
-// in the same process reads what the first left; a person's menu clicks; waiting; a screenshot of
-// each step; and a watch over the toolkit's complaints (wx assertions, GLib/GTK warnings and
-// criticals on the error output), which the program should never cause.
+// program starts it (no arguments, the sandbox's HOME) and ended as it ends; the next start in a
+// child process on the same sandbox; a person's menu clicks; waiting; a screenshot of each step; and
+// a watch over the toolkit's complaints (wx assertions, GLib/GTK warnings and criticals on the error
+// output), which the program should never cause.
 
 #include <functional>
 #include <string>
@@ -14,8 +14,10 @@ class CQorvexApp;
 
 namespace qvxtest
 {
-// Starts the program's application object in this process: wxWidgets, then its start-up, the main
-// frame up and its splash screen clicked away. Throws when it does not start.
+// Starts the program's application object in this process: wxWidgets (a failed wx assertion is
+// written to the error output), then its start-up, the main frame up and its splash screen clicked
+// away. Throws when it does not start. Once per process: wxWidgets keeps toolkit widgets of its
+// own across a clean-up, so a second start runs in a new process.
 CQorvexApp& StartProgram();
 // Waits for the main frame to go (a close the test started), then runs the application's exit and
 // wxWidgets' clean-up, as the program's end does; false when the frame did not go.
@@ -37,6 +39,11 @@ void LetRun(int milliseconds = 50);
 void Screenshot(const std::string& name);
 // Empties the screens folder.
 void ClearScreenshots();
+
+// Runs one test of this program in a child process that works in this process's sandbox (a later
+// start of the program, as a person's next start is a new process); its exit status, -1 when it
+// did not end by itself within the time.
+int RunTestInChildProcess(const std::string& test, int seconds);
 
 // Watches the error output from now on (it still reaches the terminal), with wx assertions written
 // there; Complaints ends the watch and gives its lines that carry a GLib/GTK warning or critical or
