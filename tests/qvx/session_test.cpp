@@ -190,13 +190,18 @@ wxString Output(CSQLDoc& document)
 }
 
 // F5 pressed in the editor; waits for the run to end.
-void RunWithF5(CSQLDoc& document)
+// A key pressed in the editor as a person presses it: through the X server, to the focused window.
+void PressInEditor(CSQLDoc& document, int key, int modifiers = wxMOD_NONE)
 {
-    wxStyledTextCtrl& editor = Editor(document);
-    editor.SetFocus();
+    Editor(document).SetFocus();
     qvxtest::LetRun();
     wxUIActionSimulator person;
-    person.Char(WXK_F5);
+    person.Char(key, modifiers);
+}
+
+void RunWithF5(CSQLDoc& document)
+{
+    PressInEditor(document, WXK_F5);
     EXPECT_TRUE(WaitUntil([&] { return Output(document).Contains(L"Starte Ausführung"); }, 3000))
         << "F5 did not start the run";
     EXPECT_TRUE(WaitUntil(
@@ -335,22 +340,24 @@ void SnippetReachesTheEditor(CSQLDoc& document)
         EXPECT_EQ(person.texts, std::vector<wxString>{L"Der Import wurde erfolgreich abgeschlossen."});
     }
     Editor(document).DocumentEnd();
-    Editor(document).SetFocus();
-    qvxtest::AnswerModal<CSelectSqlSnippetDlg>(
-        [&](CSelectSqlSnippetDlg& dialog)
-        {
-            wxListBox& list = Find<wxListBox>(dialog, CSelectSqlSnippetDlg::IDC_LIST);
-            list.SetSelection(list.FindString(L"Kunden je Ort", true));
-            wxCommandEvent selected(wxEVT_LISTBOX, list.GetId());
-            selected.SetEventObject(&list);
-            selected.SetInt(list.GetSelection());
-            list.ProcessWindowEvent(selected);
-            Screenshot("snippet-picker");
-            qvxtest::PressButton(dialog, wxID_OK);
-        });
-    ASSERT_TRUE(ClickMenu(ID_INSERT_SNIPPET));
-    EXPECT_TRUE(Editor(document).GetText().Contains(L"SELECT ort, COUNT(*) FROM kunden GROUP BY ort"))
-        << Editor(document).GetText();
+    qvxtest::ModalAnswer picker([](wxDialog& dialog) { return dynamic_cast<CSelectSqlSnippetDlg*>(&dialog); },
+                                [](wxDialog& dialog)
+                                {
+                                    wxListBox& list = Find<wxListBox>(dialog, CSelectSqlSnippetDlg::IDC_LIST);
+                                    list.SetSelection(list.FindString(L"Kunden je Ort", true));
+                                    wxCommandEvent selected(wxEVT_LISTBOX, list.GetId());
+                                    selected.SetEventObject(&list);
+                                    selected.SetInt(list.GetSelection());
+                                    list.ProcessWindowEvent(selected);
+                                    Screenshot("snippet-picker");
+                                    qvxtest::PressButton(dialog, wxID_OK);
+                                });
+    PressInEditor(document, 'i', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Editor(document).GetText().Contains(L"SELECT ort, COUNT(*) FROM kunden GROUP BY ort"); },
+        3000))
+        << "Ctrl+I: " << Editor(document).GetText();
+    EXPECT_TRUE(picker.Answered());
     Screenshot("snippet-inserted");
 }
 

@@ -8,6 +8,7 @@
 #include "support/sandbox.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -173,6 +174,34 @@ bool ClickMenu(unsigned command)
         return false;
     menu->SendEvent(id, item->IsCheckable() ? int(!item->IsChecked()) : -1);
     return true;
+}
+
+ModalAnswer::ModalAnswer(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer)
+    : m_isTarget(std::move(isTarget)), m_answer(std::move(answer))
+{
+    Register();
+}
+
+ModalAnswer::~ModalAnswer()
+{
+    Unregister();
+}
+
+int ModalAnswer::Enter(wxDialog* dialog)
+{
+    if (m_seen || !m_isTarget(*dialog))
+        return wxID_NONE;
+    m_seen = true;
+    // Queued now, run by the dialog's own loop once it is shown.
+    wxTheApp->CallAfter(
+        [this, shown = wxWeakRef<wxDialog>(dialog)]
+        {
+            if (!shown)
+                return;
+            m_answer(*shown);
+            m_answered = true;
+        });
+    return wxID_NONE;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int milliseconds)
