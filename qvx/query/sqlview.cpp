@@ -1,5 +1,6 @@
 #include "sqlview.h"
 
+#include "gridbar.h"
 #include "sqlchildframe.h"
 #include "sqldoc.h"
 
@@ -10,7 +11,6 @@
 #include "shell/qorvexapp.h"
 
 #include "velconn/velmodbc.h"
-#include "velkit/core/vcommands.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
 #include "velkit/ui/vmainframe.h"
@@ -36,13 +36,11 @@ bool IsRecordKey(const CVAcceleratorTable& keys, const wxKeyEvent& event)
 {
     const int flags = (event.ControlDown() ? wxACCEL_CTRL : 0) | (event.ShiftDown() ? wxACCEL_SHIFT : 0) |
                       (event.AltDown() ? wxACCEL_ALT : 0);
-    const unsigned records[] = {ID_RECORD_FIRST, ID_RECORD_LAST, ID_RECORD_NEXT, ID_RECORD_PREV};
     return std::any_of(keys.GetEntries().begin(), keys.GetEntries().end(),
                        [&](const CVAcceleratorTable::Entry& entry)
                        {
                            return entry.keyCode == event.GetKeyCode() && entry.flags == flags &&
-                                  std::find(std::begin(records), std::end(records),
-                                            unsigned(entry.command)) != std::end(records);
+                                  CGridBar::IsRecordCommand(entry.command);
                        });
 }
 
