@@ -39,6 +39,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace MainCommand;
@@ -584,24 +585,31 @@ TEST_F(SqlWindow, TheMainWindowsRecordCommandsMoveTheGridOnTheSelectedTabByTheGr
     // they are the record commands.
     wxStyledTextCtrl& editor = Editor(*document);
     wxUIActionSimulator person;
-    const auto press = [&person](wxWindow& window, int key)
+    // The main window raised (which gives it the keyboard where no window manager does) and the
+    // pointer over the window; tried again when another test's window took the key.
+    const auto press = [this, &person](wxWindow& window, int key, const std::function<bool()>& done)
     {
-        window.SetFocus();
-        for (int turn = 0; turn < 20 && !HasFocusWithin(window); ++turn)
-            wxYield();
-        person.Char(key, wxMOD_CONTROL);
-        for (int turn = 0; turn < 10; ++turn)
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
         {
-            wxMilliSleep(5);
-            wxYield();
+            Main().Raise();
+            person.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(8, 8));
+            window.SetFocus();
+            for (int turn = 0; turn < 100 && !HasFocusWithin(window); ++turn)
+                wxYield();
+            person.Char(key, wxMOD_CONTROL);
+            for (int turn = 0; turn < 200 && !done(); ++turn)
+            {
+                wxMilliSleep(5);
+                wxYield();
+            }
         }
     };
-    press(editor, WXK_END);
+    press(editor, WXK_END, [&editor] { return editor.GetCurrentPos() == editor.GetLength(); });
     EXPECT_EQ(editor.GetCurrentPos(), editor.GetLength());
     EXPECT_EQ(row(), 0) << "the grid stays";
-    press(cells, WXK_DOWN);
+    press(cells, WXK_DOWN, [&row] { return row() == 1; });
     EXPECT_EQ(row(), 1);
-    press(editor, WXK_HOME);
+    press(editor, WXK_HOME, [&editor] { return editor.GetCurrentPos() == 0; });
     EXPECT_EQ(editor.GetCurrentPos(), 0);
     EXPECT_EQ(row(), 1);
 
