@@ -241,6 +241,25 @@ TEST_F(SchemaBrowserDSN, DeleteAsksAndRemovesUserAndSystemSources)
     EXPECT_FALSE(Section(DsnScope::User, qvxtest::SQLITE_DSN).empty());
 }
 
+TEST_F(SchemaBrowserDSN, DeletingASourceWithoutADriverReportsIt)
+{
+    // Written by hand, without a "Driver" line (and without a description, which the driver
+    // manager would give as the driver instead).
+    Forget(DsnScope::User, L"Sb Ohne");
+    std::ofstream(qvxtest::GetSandbox().userOdbcIni, std::ios::app) << "\n[Sb Ohne]\nDatabase=kaputt\n";
+    theDSNManager.Refresh();
+    const CVDSN dsn(L"Sb Ohne", CVDSN::DSN_USER);
+    qvxtest::MessageBoxAnswers person;
+    Choose(dsn, CSchemaBrowserBar::ID_DELETE_DSN);
+    EXPECT_TRUE(person.texts.empty());
+    ASSERT_EQ(m_sink.received.size(), 1u);
+    EXPECT_EQ(m_sink.received[0].m_nType, REPORT_ERROR);
+    EXPECT_EQ(m_sink.received[0].m_strSource, dsn.GetAsString());
+    EXPECT_EQ(m_sink.received[0].m_strText,
+              L"Der Treiber zur Datenquelle 'Sb Ohne' konnte nicht ermittelt werden.");
+    EXPECT_TRUE(Shows(dsn));
+}
+
 TEST_F(SchemaBrowserDSN, DeletingAConnectedSourceFirstDisconnects)
 {
     for (const CVDSN& dsn : {Dsn(), AddSource(DsnScope::System, L"Sb Köln")})
