@@ -24,6 +24,8 @@
 #include "shell/propertybar.h"
 #include "shell/qorvexapp.h"
 
+#include "velconn/dsnattributeeditor.h"
+#include "velconn/dsnsetupdlg.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vtreectrl.h"
 
@@ -236,6 +238,51 @@ void BrowseTheSampleTable()
     Screenshot("sample-table-browsed");
 }
 
+// A command of the pane's context menu, as the person's choice reaches the pane: the item selected,
+// then the command.
+void ChooseInBrowser(const wxTreeItemId& item, int command)
+{
+    ASSERT_TRUE(item.IsOk());
+    Browser().GetTree()->SelectItem(item);
+    wxCommandEvent choice(wxEVT_MENU, platform::WindowId(command));
+    choice.SetEventObject(&Browser());
+    Browser().ProcessWindowEvent(choice);
+}
+
+// A new user data source for the SQLite driver, made in the driver's setup dialog, joins the tree;
+// deleting it asks and takes it out again.
+void UserDataSourceAddedAndRemoved()
+{
+    const CVDSN added(L"Sitzung Kunden", CVDSN::DSN_USER);
+    CVTreeCtrl& tree = *Browser().GetTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId drivers = tree.GetLastChild(tree.GetFirstChild(tree.GetRootItem(), cookie));
+    ASSERT_TRUE(Open(drivers));
+    const wxString database =
+        wxString::FromUTF8((qvxtest::GetSandbox().dataHome / "qorvex/demo.sqlite").string());
+    qvxtest::AnswerModal<CDSNSetupDlg>(
+        [&](CDSNSetupDlg& dialog)
+        {
+            dialog.SetName(added.GetDSN());
+            dialog.GetEditor().SetPending(L"Database", database);
+            qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_SET);
+            Screenshot("new-user-data-source");
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    ChooseInBrowser(Child(drivers, qvxtest::SQLITE_DRIVER), CSchemaBrowserBar::ID_NEW_USER_DSN);
+    const wxTreeItemId item = Browser().FindDSNItem(added);
+    ASSERT_TRUE(item.IsOk()) << "the new data source is not in the tree";
+    tree.SelectItem(item);
+    Screenshot("new-user-data-source-listed");
+
+    qvxtest::MessageBoxAnswers person({wxYES});
+    ChooseInBrowser(item, CSchemaBrowserBar::ID_DELETE_DSN);
+    EXPECT_EQ(person.texts,
+              std::vector<wxString>{
+                  L"Möchten Sie die Benutzer-DSN 'Sitzung Kunden' (Treiber: SQLite3) wirklich löschen?"});
+    EXPECT_FALSE(Browser().FindDSNItem(added).IsOk()) << "the deleted data source is still in the tree";
+}
+
 wxListCtrl& PluginList(CPluginsDlg& dialog)
 {
     return Find<wxListCtrl>(dialog, CPluginsDlg::IDC_LIST);
@@ -289,6 +336,8 @@ void PluginManagerSwitchesTheTextExport()
 // file byte for byte.
 CSQLDoc* ScriptExportsThroughThePlugin()
 {
+    // The new window works on the active data source: the sample's item is selected first.
+    Browser().GetTree()->SelectItem(Browser().FindDSNItem(SAMPLE));
     CSQLDoc* document = NewQueryWindow();
     EXPECT_NE(document, nullptr) << "no query window";
     if (!document)
@@ -563,6 +612,7 @@ TEST(Session, FromTheFirstStartOnAnEmptyConfigurationToTheNextStart)
         SAMPLE, [](CLoginDlg&) {}, "sample-login");
     BrowseTheSampleTable();
     PluginManagerSwitchesTheTextExport();
+    UserDataSourceAddedAndRemoved();
     CSQLDoc* script = ScriptExportsThroughThePlugin();
     ASSERT_NE(script, nullptr);
     SnippetReachesTheEditor(*script);
