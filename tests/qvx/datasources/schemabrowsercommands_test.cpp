@@ -7,10 +7,14 @@
 
 #include "datasources/odbccolumn.h"
 #include "datasources/schemabrowsermenus.h"
+#include "datasources/sqlfunctionsdlg.h"
 #include "datasources/sqlinfodlg.h"
 #include "query/sqlchildframe.h"
 #include "query/sqldoc.h"
 #include "query/sqlview.h"
+#include "query/stored/querymanagerdlg.h"
+#include "query/stored/selectsqlsnippetdlg.h"
+#include "query/stored/sqlsnippetmanager.h"
 #include "shell/optionsmanager.h"
 
 #include "velkit/core/vmakros.h"
@@ -26,6 +30,7 @@
 #include <wx/docview.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -103,6 +108,18 @@ private:
     std::vector<int> m_keys;
     wxTimer m_timer;
 };
+
+// The labels and values of a window's controls, one after the other.
+wxString WindowTexts(const wxWindow& window)
+{
+    wxString texts;
+    for (const wxWindow* child : window.GetChildren())
+    {
+        const auto* field = dynamic_cast<const wxTextCtrl*>(child);
+        texts += (field ? field->GetValue() : child->GetLabel()) + L"\n" + WindowTexts(*child);
+    }
+    return texts;
+}
 
 std::string ReadBytes(const std::filesystem::path& path)
 {
@@ -550,6 +567,58 @@ TEST_F(SchemaBrowserCommands, DataTypesPreselectsTheTypeOfAColumn)
 TEST_F(SchemaBrowserCommandsPostgres, DataTypesPreselectsTheTypeOfAColumn)
 {
     DataTypesPreselectsTheTypeOfAColumn();
+}
+
+// The snippet picker offers the snippets of the source's DBMS and the chosen one opens in a new
+// window; the conformance dialog shows the item's source; the stored queries open.
+TEST_F(SchemaBrowserCommands, DialogsOfTheSelectedItem)
+{
+    ASSERT_TRUE(Connect());
+    Execute({L"CREATE TABLE sb_parent (id INTEGER PRIMARY KEY, name VARCHAR(20))"});
+    Database()->RefreshSchema();
+    const std::filesystem::path file = qvxtest::GetSandbox().root / "sb_snippets.config";
+    std::ofstream(file, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qvx.config><snippets>"
+           "<sqlsnippet name=\"Antwort\"><sql>SELECT 42</sql></sqlsnippet></snippets></qvx.config>\n";
+    CSqlSnippetManager snippets;
+    ASSERT_EQ(snippets.Load(file.wstring().c_str()), 1);
+    SetSnippetManager(&snippets);
+
+    Select(TableItem(L"sb_parent"));
+    CString dbms;
+    qvxtest::AnswerModal<CSelectSqlSnippetDlg>(
+        [&dbms](CSelectSqlSnippetDlg& dialog)
+        {
+            dbms = dialog.m_strDBMS;
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    Command(ID_INSERT_SNIPPET);
+    SetSnippetManager(&m_app->m_SnippetManager);
+    EXPECT_EQ(dbms, Database()->m_strDBMS);
+    ASSERT_EQ(DocumentCount(), 1u);
+    EXPECT_EQ(NewestDocument()->GetText(), L"SELECT 42");
+    EXPECT_EQ(NewestDocument()->GetDSN(), Dsn());
+
+    Select(DsnItem());
+    wxString shownSource;
+    qvxtest::AnswerModal<CSQLFunctionsDlg>(
+        [&shownSource](CSQLFunctionsDlg& dialog)
+        {
+            shownSource = WindowTexts(dialog);
+            qvxtest::PressButton(dialog, platform::WindowId(platform::IDOK));
+        });
+    Command(ID_CONFORMANCE);
+    EXPECT_TRUE(shownSource.Contains(Dsn().GetDSN())) << shownSource;
+
+    bool queriesShown = false;
+    qvxtest::AnswerModal<CQueryManagerDlg>(
+        [&queriesShown](CQueryManagerDlg& dialog)
+        {
+            queriesShown = true;
+            qvxtest::PressButton(dialog, wxID_CANCEL);
+        });
+    Command(ID_STORED_QUERIES);
+    EXPECT_TRUE(queriesShown);
 }
 
 TEST_F(SchemaBrowserCommandsPostgres, ExecuteOpensTheCallOfAFunction)
