@@ -34,24 +34,17 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <iterator>
+
 using namespace SchemaBrowserCommand;
 
 namespace
 {
-// The four statements of a table and the commands that deliver each: new window, clipboard, file.
-struct TableStatement
-{
-    int editor;
-    int clipboard;
-    int file;
-    bool (*build)(const CVDSN&, const wxString&, CString&);
-};
-const TableStatement TABLE_STATEMENTS[] = {
-    {ID_SELECT_TO_EDITOR, ID_SELECT_TO_CLIPBOARD, ID_SELECT_TO_FILE, BuildSelectStatement},
-    {ID_INSERT_TO_EDITOR, ID_INSERT_TO_CLIPBOARD, ID_INSERT_TO_FILE, BuildInsertStatement},
-    {ID_UPDATE_TO_EDITOR, ID_UPDATE_TO_CLIPBOARD, ID_UPDATE_TO_FILE, BuildUpdateStatement},
-    {ID_DELETE_TO_EDITOR, ID_DELETE_TO_CLIPBOARD, ID_DELETE_TO_FILE, BuildDeleteStatement},
-};
+// The template of each table statement, in the order of TABLE_SCRIPT_COMMANDS.
+using StatementBuilder = bool (*)(const CVDSN&, const wxString&, CString&);
+const StatementBuilder STATEMENT_BUILDERS[] = {BuildSelectStatement, BuildInsertStatement,
+                                               BuildUpdateStatement, BuildDeleteStatement};
+static_assert(std::size(STATEMENT_BUILDERS) == std::size(TABLE_SCRIPT_COMMANDS));
 
 // The commands whose enabling follows a rule of their own; every other command of the menus is
 // enabled while the pane has its handler.
@@ -119,14 +112,14 @@ void CSchemaBrowserBar::BindCommands()
     BindPaneCommand(ID_REFRESH, [this] { OnRefresh(); });
     for (const int command : {ID_SELECT_TO_EDITOR, ID_OPEN_TABLE})
         BindPaneCommand(command, [this, command] { OnScriptSelectToEditor(command); });
-    for (const TableStatement& statement : TABLE_STATEMENTS)
+    for (const TableScriptCommands& commands : TABLE_SCRIPT_COMMANDS)
     {
-        if (statement.editor != ID_SELECT_TO_EDITOR)
-            BindPaneCommand(statement.editor,
-                            [this, command = statement.editor] { OnScriptToEditor(command); });
-        BindPaneCommand(statement.clipboard,
-                        [this, command = statement.clipboard] { OnScriptToClipboard(command); });
-        BindPaneCommand(statement.file, [this, command = statement.file] { OnScriptToFile(command); });
+        if (commands.editor != ID_SELECT_TO_EDITOR)
+            BindPaneCommand(commands.editor,
+                            [this, command = commands.editor] { OnScriptToEditor(command); });
+        BindPaneCommand(commands.clipboard,
+                        [this, command = commands.clipboard] { OnScriptToClipboard(command); });
+        BindPaneCommand(commands.file, [this, command = commands.file] { OnScriptToFile(command); });
     }
     BindPaneCommand(ID_INSERT_SNIPPET, [this] { OnInsertSnippet(); });
     BindPaneCommand(ID_EXECUTE_PROCEDURE, [this] { OnExecuteProcedure(); });
@@ -306,9 +299,10 @@ bool CSchemaBrowserBar::BuildTableStatement(int command, CVDSN& dsn, CString& st
         return false;
     if (command == ID_OPEN_TABLE)
         command = ID_SELECT_TO_EDITOR;
-    for (const TableStatement& kind : TABLE_STATEMENTS)
-        if (command == kind.editor || command == kind.clipboard || command == kind.file)
-            return kind.build(dsn, table, statement);
+    for (size_t index = 0; index < std::size(TABLE_SCRIPT_COMMANDS); ++index)
+        if (const TableScriptCommands& commands = TABLE_SCRIPT_COMMANDS[index];
+            command == commands.editor || command == commands.clipboard || command == commands.file)
+            return STATEMENT_BUILDERS[index](dsn, table, statement);
     return false;
 }
 

@@ -6,6 +6,8 @@
 
 #include <wx/menu.h>
 
+#include <iterator>
+
 using namespace SchemaBrowserCommand;
 
 namespace
@@ -29,25 +31,19 @@ void Append(wxMenu& menu, int command, const wchar_t* text)
     menu.Append(platform::WindowId(command), text, GetSchemaBrowserCommandTip(command).BeforeFirst(L'\n'));
 }
 
-// A statement's "… in" popup of the table menu: new window, clipboard, file.
-struct StatementTargets
+// The table menu's "… in" popups, in the order of TABLE_SCRIPT_COMMANDS.
+struct ScriptPopupTexts
 {
     const wchar_t* title;
-    int editor;
-    const wchar_t* editorText;
-    int clipboard;
-    int file;
+    const wchar_t* editor;
 };
-const StatementTargets TABLE_SCRIPTS[] = {
-    {L"&SELECT in", ID_SELECT_TO_EDITOR, L"&Neues Abfrage-Editor-Fenster", ID_SELECT_TO_CLIPBOARD,
-     ID_SELECT_TO_FILE},
-    {L"&INSERT in", ID_INSERT_TO_EDITOR, L"Neues Abfrage-Editor-Fenster", ID_INSERT_TO_CLIPBOARD,
-     ID_INSERT_TO_FILE},
-    {L"&UPDATE in", ID_UPDATE_TO_EDITOR, L"Neues Abfrage-Editor-Fenster", ID_UPDATE_TO_CLIPBOARD,
-     ID_UPDATE_TO_FILE},
-    {L"&DELETE in", ID_DELETE_TO_EDITOR, L"Neues Abfrage-Editor-Fenster", ID_DELETE_TO_CLIPBOARD,
-     ID_DELETE_TO_FILE},
+const ScriptPopupTexts SCRIPT_POPUPS[] = {
+    {L"&SELECT in", L"&Neues Abfrage-Editor-Fenster"},
+    {L"&INSERT in", L"Neues Abfrage-Editor-Fenster"},
+    {L"&UPDATE in", L"Neues Abfrage-Editor-Fenster"},
+    {L"&DELETE in", L"Neues Abfrage-Editor-Fenster"},
 };
+static_assert(std::size(SCRIPT_POPUPS) == std::size(TABLE_SCRIPT_COMMANDS));
 
 std::unique_ptr<wxMenu> DataSourceMenu()
 {
@@ -74,14 +70,15 @@ std::unique_ptr<wxMenu> TableMenu()
     auto menu = std::make_unique<wxMenu>();
     Append(*menu, ID_OPEN_TABLE, L"&Öffnen");
     auto* script = new wxMenu;
-    for (const StatementTargets& targets : TABLE_SCRIPTS)
+    for (size_t index = 0; index < std::size(SCRIPT_POPUPS); ++index)
     {
+        const TableScriptCommands& commands = TABLE_SCRIPT_COMMANDS[index];
         auto* popup = new wxMenu;
-        Append(*popup, targets.editor, targets.editorText);
+        Append(*popup, commands.editor, SCRIPT_POPUPS[index].editor);
         popup->AppendSeparator();
-        Append(*popup, targets.clipboard, L"&Zwischenablage");
-        Append(*popup, targets.file, L"&Datei...");
-        script->AppendSubMenu(popup, targets.title);
+        Append(*popup, commands.clipboard, L"&Zwischenablage");
+        Append(*popup, commands.file, L"&Datei...");
+        script->AppendSubMenu(popup, SCRIPT_POPUPS[index].title);
     }
     menu->AppendSubMenu(script, L"Skript für Tabelle als");
     menu->AppendSeparator();

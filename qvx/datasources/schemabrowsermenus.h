@@ -43,6 +43,21 @@ enum : int
     ID_REFRESH = 33033,
     ID_NEW_QUERY = 0xE100,
 };
+
+// The commands that deliver one generated table statement: new window, clipboard, file.
+struct TableScriptCommands
+{
+    int editor;
+    int clipboard;
+    int file;
+};
+// SELECT, INSERT, UPDATE and DELETE, in this order.
+inline constexpr TableScriptCommands TABLE_SCRIPT_COMMANDS[] = {
+    {ID_SELECT_TO_EDITOR, ID_SELECT_TO_CLIPBOARD, ID_SELECT_TO_FILE},
+    {ID_INSERT_TO_EDITOR, ID_INSERT_TO_CLIPBOARD, ID_INSERT_TO_FILE},
+    {ID_UPDATE_TO_EDITOR, ID_UPDATE_TO_CLIPBOARD, ID_UPDATE_TO_FILE},
+    {ID_DELETE_TO_EDITOR, ID_DELETE_TO_CLIPBOARD, ID_DELETE_TO_FILE},
+};
 } // namespace SchemaBrowserCommand
 
 // The context menu of an item kind (data source, table, column, procedure, driver), its items
