@@ -50,28 +50,9 @@ static_assert(std::size(STATEMENT_BUILDERS) == std::size(TABLE_SCRIPT_COMMANDS))
 // enabled while the pane has its handler.
 const int RULED_COMMANDS[] = {ID_TOGGLE_SORT, ID_CONNECT,     ID_DISCONNECT, ID_SET_DSN_IN_EDITOR,
                               ID_DATA_TYPES,  ID_CONFORMANCE, ID_REFRESH,    ID_NEW_QUERY};
-const int MENU_COMMANDS[] = {
-    ID_OPEN_TABLE,
-    ID_SELECT_TO_EDITOR,
-    ID_INSERT_TO_EDITOR,
-    ID_UPDATE_TO_EDITOR,
-    ID_DELETE_TO_EDITOR,
-    ID_SELECT_TO_CLIPBOARD,
-    ID_INSERT_TO_CLIPBOARD,
-    ID_UPDATE_TO_CLIPBOARD,
-    ID_DELETE_TO_CLIPBOARD,
-    ID_SELECT_TO_FILE,
-    ID_INSERT_TO_FILE,
-    ID_UPDATE_TO_FILE,
-    ID_DELETE_TO_FILE,
-    ID_INSERT_SNIPPET,
-    ID_EXECUTE_PROCEDURE,
-    ID_DELETE_DSN,
-    ID_EDIT_DSN,
-    ID_NEW_USER_DSN,
-    ID_NEW_SYSTEM_DSN,
-    ID_NEW_FILE_DSN,
-};
+// Besides the table scripts.
+const int MENU_COMMANDS[] = {ID_OPEN_TABLE, ID_INSERT_SNIPPET, ID_EXECUTE_PROCEDURE, ID_DELETE_DSN,
+                             ID_EDIT_DSN,   ID_NEW_USER_DSN,   ID_NEW_SYSTEM_DSN,    ID_NEW_FILE_DSN};
 
 constexpr const wchar_t* SCRIPT_FILE_FILTER = L"QVX-SL Skript-Dateien (*.qsl)|*.qsl|Alle Dateien (*.*)|*.*||";
 
@@ -131,11 +112,18 @@ void CSchemaBrowserBar::BindCommands()
         Bind(wxEVT_UPDATE_UI, &CSchemaBrowserBar::OnUpdateCommand, this, platform::WindowId(command));
     // Bound here too, so that an update never rises to the main window, whose user tools share
     // some of these numbers.
-    for (const int command : MENU_COMMANDS)
+    const auto enableWithHandler = [this](int command)
+    {
         Bind(
             wxEVT_UPDATE_UI,
             [this, command](wxUpdateUIEvent& event) { event.Enable(HasCommandHandler(command)); },
             platform::WindowId(command));
+    };
+    for (const int command : MENU_COMMANDS)
+        enableWithHandler(command);
+    for (const TableScriptCommands& commands : TABLE_SCRIPT_COMMANDS)
+        for (const int command : {commands.editor, commands.clipboard, commands.file})
+            enableWithHandler(command);
     m_pTree->Bind(wxEVT_CONTEXT_MENU, &CSchemaBrowserBar::OnContextMenu, this);
 }
 
