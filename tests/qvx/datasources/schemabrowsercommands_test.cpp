@@ -203,6 +203,7 @@ protected:
 
     void ConnectAndDisconnectFromThePane();
     void DataTypesPreselectsTheTypeOfAColumn();
+    void TextsReachTheWindowTheClipboardAndTheFile();
 };
 QVX_POSTGRES_VARIANT(SchemaBrowserCommands);
 
@@ -435,7 +436,7 @@ TEST_F(SchemaBrowserCommandsPostgres, ConnectAndDisconnectFromThePane)
 
 // New query window, the table statements into windows, to the clipboard and into a file (the same
 // DELETE everywhere), the plain SELECT with quoted names, and a refresh after a CREATE TABLE.
-TEST_F(SchemaBrowserCommands, TextsReachTheWindowTheClipboardAndTheFile)
+void SchemaBrowserCommands::TextsReachTheWindowTheClipboardAndTheFile()
 {
     ASSERT_TRUE(Connect());
     Execute({L"CREATE TABLE sb_parent (id INTEGER PRIMARY KEY, name VARCHAR(20))",
@@ -490,6 +491,16 @@ TEST_F(SchemaBrowserCommands, TextsReachTheWindowTheClipboardAndTheFile)
     Select(DsnItem());
     Command(ID_REFRESH);
     EXPECT_TRUE(TableItem(L"sb_new").IsOk());
+}
+
+TEST_F(SchemaBrowserCommands, TextsReachTheWindowTheClipboardAndTheFile)
+{
+    TextsReachTheWindowTheClipboardAndTheFile();
+}
+
+TEST_F(SchemaBrowserCommandsPostgres, TextsReachTheWindowTheClipboardAndTheFile)
+{
+    TextsReachTheWindowTheClipboardAndTheFile();
 }
 
 // "&Öffnen" runs its script at once, except in batch mode.
