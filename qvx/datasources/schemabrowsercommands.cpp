@@ -138,7 +138,11 @@ void CSchemaBrowserBar::OnContextMenu(wxContextMenuEvent& event)
         return;
     m_pTree->SelectItem(item);
     if (const std::unique_ptr<wxMenu> menu = CreateSchemaBrowserMenu(GetItemKind(item)))
+    {
+        // The toolkit does not ask for the items' states of a popup menu on every platform.
+        menu->UpdateUI(GetEventHandler());
         PopupMenu(menu.get(), ScreenToClient(screen));
+    }
 }
 
 void CSchemaBrowserBar::OnUpdateCommand(wxUpdateUIEvent& event)

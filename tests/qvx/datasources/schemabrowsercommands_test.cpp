@@ -35,6 +35,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,8 @@ public:
     ~PopupAnswer() { m_window.Unbind(wxEVT_MENU_OPEN, &PopupAnswer::OnOpen, this); }
 
     std::vector<wxString> entries;
+    // The commands of the popup (not of its submenus) shown disabled.
+    std::vector<int> disabled;
     int opened = 0;
 
 private:
@@ -90,7 +93,12 @@ private:
     {
         // Submenus announce themselves too; the first menu is the popup.
         if (opened++ == 0 && event.GetMenu())
+        {
             CollectEntries(*event.GetMenu(), entries);
+            for (const wxMenuItem* item : event.GetMenu()->GetMenuItems())
+                if (!item->IsSeparator() && !item->IsEnabled())
+                    disabled.push_back(platform::ProgramId(item->GetId()));
+        }
         m_timer.StartOnce(150);
     }
     void PressKeys()
@@ -195,6 +203,21 @@ protected:
         EXPECT_TRUE(m_tree->GetBoundingRect(item, rect, true));
         return m_tree->ClientToScreen(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
     }
+    // A right click on the item as a person makes it, the test frame in front.
+    void RightClick(const wxTreeItemId& item)
+    {
+        m_frame->Raise();
+        wxYield();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(ScreenPoint(item));
+        wxYield();
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        for (int step = 0; step < 40; ++step)
+        {
+            wxMilliSleep(10);
+            wxYield();
+        }
+    }
     void SwitchScriptOptionsOff()
     {
         COptionsSQL& sql = m_app->m_Options.SQL;
@@ -257,8 +280,8 @@ TEST_F(SchemaBrowserCommands, MenusFollowTheItemKind)
 }
 
 // A right click on a table opens its menu, selecting the table first; Down and Return choose
-// "&Öffnen", whose script reaches a new query window. On a folder, off the items and from the menu
-// key nothing opens.
+// "&Öffnen", whose script reaches a new query window. The data source's menu shows the enabling
+// rules. On a folder and from the menu key nothing opens.
 TEST_F(SchemaBrowserCommands, RightClickOpensTheItemsMenuAndItsCommandReachesThePane)
 {
     ASSERT_TRUE(Connect());
@@ -266,14 +289,9 @@ TEST_F(SchemaBrowserCommands, RightClickOpensTheItemsMenuAndItsCommandReachesThe
     Database()->RefreshSchema();
     SwitchScriptOptionsOff();
     KT::MAKROS::SetMakroValue(L".BatchMode", L"On");
-    m_frame->Raise();
-    wxYield();
-    wxUIActionSimulator mouse;
     {
         PopupAnswer person(*m_pane, {WXK_DOWN, WXK_RETURN});
-        mouse.MouseMove(ScreenPoint(TableItem(L"sb_parent")));
-        wxYield();
-        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        RightClick(TableItem(L"sb_parent"));
         for (int step = 0; step < 200 && DocumentCount() == 0; ++step)
         {
             wxMilliSleep(10);
@@ -286,18 +304,24 @@ TEST_F(SchemaBrowserCommands, RightClickOpensTheItemsMenuAndItsCommandReachesThe
         EXPECT_EQ(NewestDocument()->GetDSN(), Dsn());
     }
 
-    m_frame->Raise();
-    wxYield();
+    // The data source's menu shows its states: connected and in batch mode, neither connect nor
+    // disconnect; the administration has no handler here.
+    {
+        PopupAnswer person(*m_pane, {WXK_ESCAPE});
+        RightClick(DsnItem());
+        EXPECT_EQ(person.opened, 1);
+        std::sort(person.disabled.begin(), person.disabled.end());
+        for (int command : {ID_CONNECT, ID_DISCONNECT, ID_DELETE_DSN, ID_EDIT_DSN})
+            EXPECT_TRUE(std::binary_search(person.disabled.begin(), person.disabled.end(), command))
+                << command;
+        for (int command : {ID_NEW_QUERY, ID_DATA_TYPES, ID_REFRESH})
+            EXPECT_FALSE(std::binary_search(person.disabled.begin(), person.disabled.end(), command))
+                << command;
+    }
+
     PopupAnswer nobody(*m_pane, {WXK_ESCAPE});
     const wxTreeItemId folder = Child(DsnItem(), L"TABLE");
-    mouse.MouseMove(ScreenPoint(folder));
-    wxYield();
-    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    for (int step = 0; step < 30; ++step)
-    {
-        wxMilliSleep(10);
-        wxYield();
-    }
+    RightClick(folder);
     EXPECT_EQ(m_tree->GetSelection(), folder);
     wxContextMenuEvent menuKey(wxEVT_CONTEXT_MENU, m_tree->GetId(), wxDefaultPosition);
     m_tree->GetEventHandler()->ProcessEvent(menuKey);
