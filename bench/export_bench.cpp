@@ -384,7 +384,7 @@ void Measure(Backend backend)
     platform::OdbcEnvironment environment;
     platform::OdbcConnection connection(environment);
     ConnectToTable(backend, environment, connection);
-    std::printf("export benchmark: %d columns, %s, files in %s, best of %d\n", COLUMNS,
+    std::printf("export benchmark: %d columns, %s, work folder %s, best of %d\n", COLUMNS,
                 Describe(backend).c_str(), FOLDER, REPEATS);
     for (const int rows : {ROWS / 10, ROWS})
     {
@@ -425,7 +425,10 @@ void Measure(Backend backend)
         else
             std::printf("  isql: not installed\n");
         if (!programEqual || !pluginEqual)
-            throw std::runtime_error("a file differs from the bound loop's");
+            throw std::runtime_error("a file differs from the bound loop's (the files are kept)");
+        // About 100 MB each at a million rows: the disk is shared.
+        for (const std::string& file : {programFile, pluginFile, boundFile, isqlFile})
+            std::filesystem::remove(file);
     }
 }
 } // namespace
