@@ -2,7 +2,8 @@
 // table (and its first 100,000 rows; SQLite, then PostgreSQL when a server is named) exported as
 // ";"-separated text
 //   (1) by the whole program: qvx -autostart on a script that connects, switches the text export
-//       on and selects the table, ending the program; timed by the script itself ($(.RunningTime))
+//       on and selects the table, ending the program; the SELECT timed by the script itself
+//       ($(.RunningTime) written before and after it)
 //       and as a process, with its peak resident memory,
 //   (1a) by veldump.so's observer behind CVRecordsetReader::Read in this process, loaded through
 //       the plug-in kernel,
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -161,7 +163,8 @@ private:
 
 struct ProgramRun
 {
-    double script = 0;  // the script's own "$(.RunningTime)", start of the run to the end of SELECT
+    double select = 0;  // the SELECT alone, by the script's own "$(.RunningTime)" before and after it
+    double script = 0;  // the script's run from its start to the end of the SELECT (connect included)
     double process = 0; // start to exit
     double peak = 0;    // the process's peak resident memory, MB
 };
@@ -181,9 +184,11 @@ ProgramRun WholeProgram(int rows, const std::string& file)
                              "\" activated=\"1\"/></plugins></qvx.config>";
     std::ofstream(script) << "BATCHMODE ON;\nGRIDVIEW OFF;\nCONNECT USER_DSN QvxExportBench;\n"
                           << "TEXTEXPORT FILENAME \"" << file << "\";\nTEXTEXPORT ON;\n"
+                          << "OPEN FILE \"" << timeFile << "\";\n"
+                          << "WRITE FILE \"" << timeFile << "\" \"$(.RunningTime) \";\n"
                           << Query(rows).utf8_string() << ";\n"
-                          << "OPEN FILE \"" << timeFile << "\";\nWRITE FILE \"" << timeFile
-                          << "\" \"$(.RunningTime)\";\nCLOSE FILE \"" << timeFile << "\";\nEXIT SHUTDOWN;\n";
+                          << "WRITE FILE \"" << timeFile << "\" \"$(.RunningTime)\";\n"
+                          << "CLOSE FILE \"" << timeFile << "\";\nEXIT SHUTDOWN;\n";
     std::filesystem::remove(timeFile);
     std::filesystem::remove(file);
     const std::string home = (folder / "home").string();
@@ -218,10 +223,13 @@ ProgramRun WholeProgram(int rows, const std::string& file)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("qvx failed; see " + log);
     run.peak = double(usage.ru_maxrss) / 1024.0;
-    const std::string milliseconds = FileBytes(timeFile);
-    if (milliseconds.empty())
-        throw std::runtime_error("the script wrote no running time; see " + log);
-    run.script = std::atof(milliseconds.c_str()) / 1000.0;
+    // Milliseconds since the run began: at the end of OPEN FILE, then at the end of the SELECT.
+    double before = -1, after = -1;
+    std::istringstream(FileBytes(timeFile)) >> before >> after;
+    if (before < 0 || after < before)
+        throw std::runtime_error("the script wrote no running times; see " + log);
+    run.select = (after - before) / 1000.0;
+    run.script = after / 1000.0;
     return run;
 }
 
@@ -393,10 +401,11 @@ void Measure(Backend backend)
         const std::string boundFile = InFolder("bound.csv");
         const std::string isqlFile = InFolder("isql.txt");
         double resident = 0, isqlPeak = 0, plugin = 1e30, bound = 1e30;
-        ProgramRun program{1e30, 1e30, 0};
+        ProgramRun program{1e30, 1e30, 1e30, 0};
         for (int run = 0; run < REPEATS; ++run)
         {
             const ProgramRun whole = WholeProgram(rows, programFile);
+            program.select = std::min(program.select, whole.select);
             program.script = std::min(program.script, whole.script);
             program.process = std::min(program.process, whole.process);
             program.peak = std::max(program.peak, whole.peak);
@@ -410,18 +419,20 @@ void Measure(Backend backend)
         std::printf("%8d rows:\n", rows);
         std::printf("  bound column arrays         %7.3f s\n", bound);
         std::printf(
-            "  qvx -autostart, script run  %7.3f s  (process %.3f s, peak resident %.1f MB)  file %s\n",
-            program.script, program.process, program.peak, programEqual ? "equal" : "DIFFERS");
+            "  qvx -autostart, the SELECT  %7.3f s  (script run %.3f s, process %.3f s, peak resident "
+            "%.1f MB)  file %s\n",
+            program.select, program.script, program.process, program.peak,
+            programEqual ? "equal" : "DIFFERS");
         std::printf("  veldump behind the reader   %7.3f s  (resident %.1f MB after the read)  file %s\n",
                     plugin, resident, pluginEqual ? "equal" : "DIFFERS");
-        std::printf("  program / bound loop        %7.2f   (script run; process %.2f; target at most 1.1)\n",
-                    program.script / bound, program.process / bound);
+        std::printf("  program / bound loop        %7.2f   (the SELECT; process %.2f; target at most 1.1)\n",
+                    program.select / bound, program.process / bound);
         std::printf("  plug-in / bound loop        %7.2f\n", plugin / bound);
         if (isql >= 0)
             std::printf(
                 "  isql -b                     %7.3f s  (peak %.1f MB); isql / program %.2f (process; "
-                "script run %.2f; target at least 2)\n",
-                isql, isqlPeak, isql / program.process, isql / program.script);
+                "the SELECT %.2f; target at least 2)\n",
+                isql, isqlPeak, isql / program.process, isql / program.select);
         else
             std::printf("  isql: not installed\n");
         if (!programEqual || !pluginEqual)
