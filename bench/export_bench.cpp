@@ -56,6 +56,43 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Wall time and processor time (user and system) of one run. A loaded machine stretches the first;
+// the second hardly moves, but leaves out what other processes (a database server) do for the run.
+struct Time
+{
+    double wall = 1e30;
+    double cpu = 1e30;
+    void KeepBest(const Time& other)
+    {
+        wall = std::min(wall, other.wall);
+        cpu = std::min(cpu, other.cpu);
+    }
+};
+
+double CpuSeconds(const rusage& usage)
+{
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double OwnCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return CpuSeconds(usage);
+}
+
+// Times a run in this process from its construction.
+class Stopwatch
+{
+public:
+    Time Stop() const { return {Seconds(m_wall), OwnCpuSeconds() - m_cpu}; }
+
+private:
+    std::chrono::steady_clock::time_point m_wall = std::chrono::steady_clock::now();
+    double m_cpu = OwnCpuSeconds();
+};
+
 std::string FileBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -163,10 +200,10 @@ private:
 
 struct ProgramRun
 {
-    double select = 0;  // the SELECT alone, by the script's own "$(.RunningTime)" before and after it
-    double script = 0;  // the script's run from its start to the end of the SELECT (connect included)
-    double process = 0; // start to exit
-    double peak = 0;    // the process's peak resident memory, MB
+    double select = 0; // the SELECT alone, by the script's own "$(.RunningTime)" before and after it
+    double script = 0; // the script's run from its start to the end of the SELECT (connect included)
+    Time process;      // start to exit
+    double peak = 0;   // the process's peak resident memory, MB
 };
 
 // (1) The whole program on a script; the data source is the private one isql uses too. Its HOME and
@@ -219,7 +256,7 @@ ProgramRun WholeProgram(int rows, const std::string& file)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ProgramRun run;
-    run.process = Seconds(start);
+    run.process = {Seconds(start), CpuSeconds(usage)};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("qvx failed; see " + log);
     run.peak = double(usage.ru_maxrss) / 1024.0;
@@ -234,8 +271,7 @@ ProgramRun WholeProgram(int rows, const std::string& file)
 }
 
 // (1a) The plug-in's observer as a query window has it.
-double ThroughPlugin(platform::OdbcConnection& connection, int rows, const std::string& file,
-                     double& resident)
+Time ThroughPlugin(platform::OdbcConnection& connection, int rows, const std::string& file, double& resident)
 {
     CVPluginKernel kernel;
     if (!kernel.LoadPlugin(wxString::FromUTF8(QVX_VELDUMP_PLUGIN).wc_str(), true))
@@ -249,15 +285,15 @@ double ThroughPlugin(platform::OdbcConnection& connection, int rows, const std::
     reader.AddObserver(observer);
     reader.Cmd(&connection, L"TEXTEXPORT ON", 0);
     reader.Cmd(&connection, (wxString(L"TEXTEXPORT FILENAME ") + wxString::FromUTF8(file)).wc_str(), 0);
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch;
     int read = 0;
     if (!reader.Read(&connection, Query(rows).wc_str(), read) || read != rows)
         throw std::runtime_error("the reader failed: " + reader.GetLastReport().m_strText.utf8_string());
-    const double seconds = Seconds(start);
+    const Time time = stopwatch.Stop();
     resident = ResidentMegabytes();
     reader.RemoveObserver(observer);
     observer->Delete();
-    return seconds;
+    return time;
 }
 
 // UTF-16 from the driver into wchar_t, pairs joined.
@@ -275,13 +311,13 @@ void Widen(const SQLWCHAR* text, size_t length, std::wstring& out)
 }
 
 // (2) Bound column arrays of wide text, written by the export's writer.
-double BoundLoop(platform::OdbcConnection& connection, int rows, const std::string& file)
+Time BoundLoop(platform::OdbcConnection& connection, int rows, const std::string& file)
 {
     constexpr SQLULEN BATCH = 1024;
     constexpr SQLLEN WIDTH = 64; // characters per cell, terminator included
     const std::wstring separator = L";";
     const std::wstring triggers = L";\n\t ";
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch;
     platform::OdbcStatement statement(connection);
     const SQLHSTMT handle = statement.get();
     SQLULEN fetched = 0;
@@ -338,16 +374,16 @@ double BoundLoop(platform::OdbcConnection& connection, int rows, const std::stri
     }
     if (!out.Close(reason))
         throw std::runtime_error(reason.utf8_string());
-    return Seconds(start);
+    return stopwatch.Stop();
 }
 
-// (3) isql reading the statement from its input and writing ';'-separated rows; answers the
-// seconds and the child's peak resident memory in megabytes, or a negative time without isql.
-double Isql(int rows, const std::string& file, double& peak)
+// (3) isql reading the statement from its input and writing ';'-separated rows; answers its times
+// and peak resident memory in megabytes, or a negative wall time without isql.
+Time Isql(int rows, const std::string& file, double& peak)
 {
     const char* program = "/usr/bin/isql";
     if (access(program, X_OK) != 0)
-        return -1;
+        return {-1, -1};
     const std::string input = InFolder("isql.sql");
     std::ofstream(input) << Query(rows).utf8_string() << "\n";
     posix_spawn_file_actions_t actions;
@@ -371,7 +407,7 @@ double Isql(int rows, const std::string& file, double& peak)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("isql failed");
     peak = double(usage.ru_maxrss) / 1024.0;
-    return seconds;
+    return {seconds, CpuSeconds(usage)};
 }
 
 // A private data source for isql, which takes a name rather than a connection text; readable by
@@ -400,39 +436,43 @@ void Measure(Backend backend)
         const std::string pluginFile = InFolder("plugin.csv");
         const std::string boundFile = InFolder("bound.csv");
         const std::string isqlFile = InFolder("isql.txt");
-        double resident = 0, isqlPeak = 0, plugin = 1e30, bound = 1e30;
-        ProgramRun program{1e30, 1e30, 1e30, 0};
+        double resident = 0, isqlPeak = 0;
+        Time plugin, bound;
+        ProgramRun program{1e30, 1e30, {}, 0};
         for (int run = 0; run < REPEATS; ++run)
         {
             const ProgramRun whole = WholeProgram(rows, programFile);
             program.select = std::min(program.select, whole.select);
             program.script = std::min(program.script, whole.script);
-            program.process = std::min(program.process, whole.process);
+            program.process.KeepBest(whole.process);
             program.peak = std::max(program.peak, whole.peak);
-            plugin = std::min(plugin, ThroughPlugin(connection, rows, pluginFile, resident));
-            bound = std::min(bound, BoundLoop(connection, rows, boundFile));
+            plugin.KeepBest(ThroughPlugin(connection, rows, pluginFile, resident));
+            bound.KeepBest(BoundLoop(connection, rows, boundFile));
         }
         const std::string expected = FileBytes(boundFile);
         const bool programEqual = FileBytes(programFile) == expected;
         const bool pluginEqual = FileBytes(pluginFile) == expected;
-        const double isql = Isql(rows, isqlFile, isqlPeak);
-        std::printf("%8d rows:\n", rows);
-        std::printf("  bound column arrays         %7.3f s\n", bound);
+        const Time isql = Isql(rows, isqlFile, isqlPeak);
+        std::printf("%8d rows (seconds: wall, and processor in this process or the child):\n", rows);
+        std::printf("  bound column arrays         %7.3f  (processor %.3f)\n", bound.wall, bound.cpu);
         std::printf(
-            "  qvx -autostart, the SELECT  %7.3f s  (script run %.3f s, process %.3f s, peak resident "
-            "%.1f MB)  file %s\n",
-            program.select, program.script, program.process, program.peak,
+            "  qvx -autostart, the SELECT  %7.3f  (script run %.3f; process %.3f, processor %.3f; peak "
+            "resident %.1f MB)  file %s\n",
+            program.select, program.script, program.process.wall, program.process.cpu, program.peak,
             programEqual ? "equal" : "DIFFERS");
-        std::printf("  veldump behind the reader   %7.3f s  (resident %.1f MB after the read)  file %s\n",
-                    plugin, resident, pluginEqual ? "equal" : "DIFFERS");
+        std::printf("  veldump behind the reader   %7.3f  (processor %.3f; resident %.1f MB after the read)  "
+                    "file %s\n",
+                    plugin.wall, plugin.cpu, resident, pluginEqual ? "equal" : "DIFFERS");
         std::printf("  program / bound loop        %7.2f   (the SELECT; process %.2f; target at most 1.1)\n",
-                    program.select / bound, program.process / bound);
-        std::printf("  plug-in / bound loop        %7.2f\n", plugin / bound);
-        if (isql >= 0)
+                    program.select / bound.wall, program.process.wall / bound.wall);
+        std::printf("  plug-in / bound loop        %7.2f   (processor %.2f)\n", plugin.wall / bound.wall,
+                    plugin.cpu / bound.cpu);
+        if (isql.wall >= 0)
             std::printf(
-                "  isql -b                     %7.3f s  (peak %.1f MB); isql / program %.2f (process; "
-                "the SELECT %.2f; target at least 2)\n",
-                isql, isqlPeak, isql / program.process, isql / program.select);
+                "  isql -b                     %7.3f  (processor %.3f; peak %.1f MB); isql / program %.2f "
+                "(processes; processor %.2f; against the SELECT %.2f; target at least 2)\n",
+                isql.wall, isql.cpu, isqlPeak, isql.wall / program.process.wall,
+                isql.cpu / program.process.cpu, isql.wall / program.select);
         else
             std::printf("  isql: not installed\n");
         if (!programEqual || !pluginEqual)
