@@ -3,14 +3,14 @@
 // ";"-separated text
 //   (1) by the whole program: qvx -autostart on a script that connects, switches the text export
 //       on and selects the table, ending the program; the SELECT timed by the script itself
-//       ($(.RunningTime) written before and after it)
-//       and as a process, with its peak resident memory,
+//       ($(.RunningTime) written before and after it), the program as a process, with its peak
+//       resident memory,
 //   (1a) by veldump.so's observer behind CVRecordsetReader::Read in this process, loaded through
 //       the plug-in kernel,
 //   (2) by a bare ODBC loop over bound column arrays writing the same text by the same rules (every
 //       file must equal this one),
 //   (3) by unixODBC's isql in batch mode, when it is installed,
-// and prints seconds, ratios and resident memory. The program needs a display: the one DISPLAY
+// and prints seconds (wall and processor), ratios and resident memory. The program needs a display: the one DISPLAY
 // names, else a private Xvfb this benchmark starts.
 
 #include "benchtable.h"
