@@ -56,6 +56,7 @@ CSchemaBrowserBar::CSchemaBrowserBar(wxWindow* parent, wxWindowID id) : CVDockab
         wxEVT_MENU, [this](wxCommandEvent&) { Find(); }, platform::WindowId(int(ID_EDIT_REPEAT)));
     Bind(wxEVT_PAINT, &CSchemaBrowserBar::OnPaint, this);
     Bind(wxEVT_SET_FOCUS, &CSchemaBrowserBar::OnSetFocus, this);
+    BindDSNCommands();
 }
 
 CSchemaBrowserBar::~CSchemaBrowserBar()

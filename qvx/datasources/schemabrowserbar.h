@@ -61,6 +61,13 @@ public:
     static constexpr int ID_CONNECT = 32866;
     static constexpr int ID_DISCONNECT = 32867;
     static constexpr int ID_REFRESH = 33033;
+    // Data-source administration (schemabrowserdsn.cpp): menu 320 on data-source items and menu
+    // 353 on driver items (new data sources for that driver).
+    static constexpr int ID_DELETE_DSN = 32961;
+    static constexpr int ID_EDIT_DSN = 32962;
+    static constexpr int ID_NEW_SYSTEM_DSN = 32968;
+    static constexpr int ID_NEW_USER_DSN = 32969;
+    static constexpr int ID_NEW_FILE_DSN = 32976;
 
     // Creates the window, its toolbar and its tree (OnCreate).
     explicit CSchemaBrowserBar(wxWindow* parent, wxWindowID id = wxID_ANY);
@@ -134,6 +141,13 @@ public:
     void OnSelChanged(wxTreeEvent& event);
     void OnClick(wxMouseEvent& event);
     void OnDblClick(wxMouseEvent& event);
+
+private:
+    // Data-source administration (schemabrowserdsn.cpp), bound on the pane for its five ids.
+    void BindDSNCommands();
+    void OnNewDSN(int commandId);
+    void OnDeleteDSN();
+    void OnEditDSN();
 
 private:
     void OnSize(wxSizeEvent& event);
