@@ -58,6 +58,7 @@ CSchemaBrowserBar::CSchemaBrowserBar(wxWindow* parent, wxWindowID id) : CVDockab
     Bind(wxEVT_PAINT, &CSchemaBrowserBar::OnPaint, this);
     Bind(wxEVT_SET_FOCUS, &CSchemaBrowserBar::OnSetFocus, this);
     BindCommands();
+    BindDSNCommands();
 }
 
 CSchemaBrowserBar::~CSchemaBrowserBar()

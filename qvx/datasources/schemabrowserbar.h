@@ -144,6 +144,12 @@ public:
     bool HasCommandHandler(int command) const { return m_HandledCommands.count(command) != 0; }
 
 private:
+    // Data-source administration (schemabrowserdsn.cpp), bound on the pane for its five ids.
+    void BindDSNCommands();
+    void OnNewDSN(int commandId);
+    void OnDeleteDSN();
+    void OnEditDSN();
+
     // Every handler acts on the selected item and does nothing without one.
     void OnConnect();
     void OnDisconnect();

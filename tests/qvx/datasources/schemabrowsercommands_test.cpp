@@ -305,16 +305,16 @@ TEST_F(SchemaBrowserCommands, RightClickOpensTheItemsMenuAndItsCommandReachesThe
     }
 
     // The data source's menu shows its states: connected and in batch mode, neither connect nor
-    // disconnect; the administration has no handler here.
+    // disconnect.
     {
         PopupAnswer person(*m_pane, {WXK_ESCAPE});
         RightClick(DsnItem());
         EXPECT_EQ(person.opened, 1);
         std::sort(person.disabled.begin(), person.disabled.end());
-        for (int command : {ID_CONNECT, ID_DISCONNECT, ID_DELETE_DSN, ID_EDIT_DSN})
+        for (int command : {ID_CONNECT, ID_DISCONNECT})
             EXPECT_TRUE(std::binary_search(person.disabled.begin(), person.disabled.end(), command))
                 << command;
-        for (int command : {ID_NEW_QUERY, ID_DATA_TYPES, ID_REFRESH})
+        for (int command : {ID_NEW_QUERY, ID_DATA_TYPES, ID_REFRESH, ID_DELETE_DSN, ID_EDIT_DSN})
             EXPECT_FALSE(std::binary_search(person.disabled.begin(), person.disabled.end(), command))
                 << command;
     }
@@ -389,12 +389,11 @@ TEST_F(SchemaBrowserCommands, EnablingFollowsSelectionConnectionAndBatchMode)
     m_tree->UnselectAll();
     EXPECT_FALSE(Enabled(ID_REFRESH));
 
-    // The commands of the menus: enabled with a handler; the user tools' numbers stay with the
-    // pane; the data-source administration has no handler here.
-    for (int command : {ID_OPEN_TABLE, ID_SELECT_TO_FILE, ID_DELETE_TO_CLIPBOARD, ID_EXECUTE_PROCEDURE})
+    // The commands of the menus are enabled with their handlers; the user tools' numbers stay with
+    // the pane.
+    for (int command : {ID_OPEN_TABLE, ID_SELECT_TO_FILE, ID_DELETE_TO_CLIPBOARD, ID_EXECUTE_PROCEDURE,
+                        ID_DELETE_DSN, ID_EDIT_DSN, ID_NEW_USER_DSN, ID_NEW_SYSTEM_DSN, ID_NEW_FILE_DSN})
         EXPECT_TRUE(Enabled(command)) << command;
-    for (int command : {ID_DELETE_DSN, ID_EDIT_DSN, ID_NEW_USER_DSN, ID_NEW_SYSTEM_DSN, ID_NEW_FILE_DSN})
-        EXPECT_FALSE(Enabled(command)) << command;
 
     // "Im aktiven Abfrage-Editor-Fenster setzen" needs an active query window.
     EXPECT_FALSE(Enabled(ID_SET_DSN_IN_EDITOR));

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         qvxtest::GuiTest::SetUp();
-        // The application of this test program keeps its own services; they come back afterwards.
+        // The running application's own, given back afterwards for the tests that follow.
         m_previousOptions = &AppServices::GetOptions();
         m_previousConnections = AppServices::GetConnections();
         AppServices::SetOptions(&m_options);
