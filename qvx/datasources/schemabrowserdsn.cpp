@@ -4,6 +4,7 @@
 
 #include "schemabrowserbar.h"
 
+#include "schemabrowsermenus.h"
 #include "vconnections.h"
 
 #include "shell/appservices.h"
@@ -23,6 +24,8 @@
 #include <wx/filename.h>
 
 #include <unistd.h>
+
+using namespace SchemaBrowserCommand;
 
 namespace
 {
@@ -83,12 +86,9 @@ void ReportDSNError(const CVDSN& dsn, const wxString& text)
 void CSchemaBrowserBar::BindDSNCommands()
 {
     for (int command : {ID_NEW_USER_DSN, ID_NEW_SYSTEM_DSN, ID_NEW_FILE_DSN})
-        Bind(
-            wxEVT_MENU, [this, command](wxCommandEvent&) { OnNewDSN(command); }, platform::WindowId(command));
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteDSN(); }, platform::WindowId(ID_DELETE_DSN));
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnEditDSN(); }, platform::WindowId(ID_EDIT_DSN));
+        BindPaneCommand(command, [this, command] { OnNewDSN(command); });
+    BindPaneCommand(ID_DELETE_DSN, [this] { OnDeleteDSN(); });
+    BindPaneCommand(ID_EDIT_DSN, [this] { OnEditDSN(); });
 }
 
 void CSchemaBrowserBar::OnNewDSN(int commandId)

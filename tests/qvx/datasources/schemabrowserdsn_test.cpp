@@ -5,6 +5,7 @@
 #include "connectedsource.h"
 
 #include "datasources/schemabrowserbar.h"
+#include "datasources/schemabrowsermenus.h"
 #include "shell/dsnmanager.h"
 
 #include "velconn/dsnattributeeditor.h"
@@ -148,8 +149,9 @@ protected:
 
 TEST_F(SchemaBrowserDSN, NewUserAndSystemSourcesForTheDriverJoinTheTree)
 {
-    for (const auto& [command, scope] : {std::pair{CSchemaBrowserBar::ID_NEW_USER_DSN, DsnScope::User},
-                                         std::pair{CSchemaBrowserBar::ID_NEW_SYSTEM_DSN, DsnScope::System}})
+    for (const auto& [command, scope] :
+         {std::pair{SchemaBrowserCommand::ID_NEW_USER_DSN, DsnScope::User},
+          std::pair{SchemaBrowserCommand::ID_NEW_SYSTEM_DSN, DsnScope::System}})
     {
         const wxString name = L"Sb Neu " + VELM::ODBC::ScopeName(scope);
         SCOPED_TRACE(name.utf8_string());
@@ -172,14 +174,14 @@ TEST_F(SchemaBrowserDSN, NewUserAndSystemSourcesForTheDriverJoinTheTree)
     qvxtest::AnswerModal<CDSNSetupDlg>([](CDSNSetupDlg& dialog)
                                        { qvxtest::PressButton(dialog, wxID_CANCEL); });
     const size_t count = m_tree->GetCount();
-    Choose(DriverItem(), CSchemaBrowserBar::ID_NEW_USER_DSN);
+    Choose(DriverItem(), SchemaBrowserCommand::ID_NEW_USER_DSN);
     EXPECT_EQ(m_tree->GetCount(), count);
     EXPECT_TRUE(m_sink.received.empty());
 
     // A file data source is written for the driver; the list is read again only by a refresh.
     m_files.push_back(L"Sb Datei.dsn");
     FillAndConfirm<CFileDSNDlg>([](CFileDSNDlg& dialog) { dialog.SetFileName(L"Sb Datei"); });
-    Choose(DriverItem(), CSchemaBrowserBar::ID_NEW_FILE_DSN);
+    Choose(DriverItem(), SchemaBrowserCommand::ID_NEW_FILE_DSN);
     EXPECT_TRUE(std::filesystem::exists(FileDSN(L"Sb Datei.dsn")));
     EXPECT_FALSE(Shows(CVDSN(L"Sb Datei.dsn", CVDSN::DSN_FILE)));
     EXPECT_TRUE(m_sink.received.empty());
@@ -195,11 +197,11 @@ TEST_F(SchemaBrowserDSN, InstallerRefusalsAreReported)
         const wchar_t* textStart;
         wxString context;
     } cases[] = {
-        {"a user source under a name in use", CSchemaBrowserBar::ID_NEW_USER_DSN,
+        {"a user source under a name in use", SchemaBrowserCommand::ID_NEW_USER_DSN,
          []
          { FillAndConfirm<CDSNSetupDlg>([](CDSNSetupDlg& dialog) { dialog.SetName(qvxtest::SQLITE_DSN); }); },
          L"Die Benutzer-Datenquelle 'QvxSQLite' existiert bereits. (Code: 18)", wxString()},
-        {"a file source with a slash", CSchemaBrowserBar::ID_NEW_FILE_DSN,
+        {"a file source with a slash", SchemaBrowserCommand::ID_NEW_FILE_DSN,
          [] { FillAndConfirm<CFileDSNDlg>([](CFileDSNDlg& dialog) { dialog.SetFileName(L"../Ausbruch"); }); },
          L"Der Dateiname '../Ausbruch' darf keinen Schrägstrich", SQLITE},
     };
@@ -228,7 +230,7 @@ TEST_F(SchemaBrowserDSN, DeleteAsksAndRemovesUserAndSystemSources)
         for (const int answer : {wxNO, wxYES})
         {
             qvxtest::MessageBoxAnswers person({answer});
-            Choose(dsn, CSchemaBrowserBar::ID_DELETE_DSN);
+            Choose(dsn, SchemaBrowserCommand::ID_DELETE_DSN);
             EXPECT_EQ(person.texts,
                       std::vector<wxString>{wxString::Format(
                           L"Möchten Sie die %s-DSN 'Sb Weg Ü' (Treiber: SQLite3) wirklich löschen?",
@@ -250,7 +252,7 @@ TEST_F(SchemaBrowserDSN, DeletingASourceWithoutADriverReportsIt)
     theDSNManager.Refresh();
     const CVDSN dsn(L"Sb Ohne", CVDSN::DSN_USER);
     qvxtest::MessageBoxAnswers person;
-    Choose(dsn, CSchemaBrowserBar::ID_DELETE_DSN);
+    Choose(dsn, SchemaBrowserCommand::ID_DELETE_DSN);
     EXPECT_TRUE(person.texts.empty());
     ASSERT_EQ(m_sink.received.size(), 1u);
     EXPECT_EQ(m_sink.received[0].m_nType, REPORT_ERROR);
@@ -272,7 +274,7 @@ TEST_F(SchemaBrowserDSN, DeletingAConnectedSourceFirstDisconnects)
             wxString::Format(L"Möchten Sie die Verbindung zur Datenquelle '%s' nun trennen?", dsn.GetDSN());
         {
             qvxtest::MessageBoxAnswers person({wxNO});
-            Choose(dsn, CSchemaBrowserBar::ID_DELETE_DSN);
+            Choose(dsn, SchemaBrowserCommand::ID_DELETE_DSN);
             EXPECT_EQ(person.texts, std::vector<wxString>{disconnect});
             ASSERT_EQ(m_sink.received.size(), 1u);
             EXPECT_EQ(m_sink.received[0].m_nType, REPORT_ERROR);
@@ -286,7 +288,7 @@ TEST_F(SchemaBrowserDSN, DeletingAConnectedSourceFirstDisconnects)
         }
         // Disconnected, then the deletion is asked for, answered No here.
         qvxtest::MessageBoxAnswers person({wxYES, wxNO});
-        Choose(dsn, CSchemaBrowserBar::ID_DELETE_DSN);
+        Choose(dsn, SchemaBrowserCommand::ID_DELETE_DSN);
         ASSERT_EQ(person.texts.size(), 2u);
         EXPECT_EQ(person.texts[0], disconnect);
         EXPECT_TRUE(person.texts[1].StartsWith(L"Möchten Sie die ")) << person.texts[1];
@@ -302,7 +304,7 @@ TEST_F(SchemaBrowserDSN, DeletingAFileSourceRemovesItsFileWithoutAQuestion)
     ASSERT_TRUE(Shows(dsn));
     {
         qvxtest::MessageBoxAnswers person;
-        Choose(dsn, CSchemaBrowserBar::ID_DELETE_DSN);
+        Choose(dsn, SchemaBrowserCommand::ID_DELETE_DSN);
         EXPECT_TRUE(person.texts.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(FileDSN(dsn.GetDSN())));
@@ -312,7 +314,7 @@ TEST_F(SchemaBrowserDSN, DeletingAFileSourceRemovesItsFileWithoutAQuestion)
     // A file that cannot be removed (gone already): reported, and the entry stays.
     AddFileSource(dsn.GetDSN());
     std::filesystem::remove(FileDSN(dsn.GetDSN()));
-    Choose(dsn, CSchemaBrowserBar::ID_DELETE_DSN);
+    Choose(dsn, SchemaBrowserCommand::ID_DELETE_DSN);
     ASSERT_EQ(m_sink.received.size(), 1u);
     EXPECT_EQ(m_sink.received[0].m_nType, REPORT_ERROR);
     EXPECT_EQ(m_sink.received[0].m_strSource, dsn.GetAsString());
@@ -326,12 +328,12 @@ TEST_F(SchemaBrowserDSN, EditingAFileSourceOpensItInTheDesktopsApplication)
     const wxString path = wxString::FromUTF8(FileDSN(dsn.GetDSN()).string());
     {
         qvxtest::RecordingLauncher launcher;
-        Choose(dsn, CSchemaBrowserBar::ID_EDIT_DSN);
+        Choose(dsn, SchemaBrowserCommand::ID_EDIT_DSN);
         EXPECT_EQ(launcher.opened, std::vector<wxString>{path});
         EXPECT_TRUE(m_sink.received.empty());
     }
     qvxtest::RecordingLauncher failing(false);
-    Choose(dsn, CSchemaBrowserBar::ID_EDIT_DSN);
+    Choose(dsn, SchemaBrowserCommand::ID_EDIT_DSN);
     EXPECT_EQ(m_sink.Lines(),
               std::vector<wxString>{L"16 Die Datei '" + path + L"' konnte nicht geöffnet werden."});
 }
@@ -349,7 +351,7 @@ TEST_F(SchemaBrowserDSN, EditingUserAndSystemSourcesShowsTheirSetup)
                 dialog.SetDescription(L"Neu");
                 qvxtest::PressButton(dialog, wxID_OK);
             });
-        Choose(dsn, CSchemaBrowserBar::ID_EDIT_DSN);
+        Choose(dsn, SchemaBrowserCommand::ID_EDIT_DSN);
         const VELM::ODBC::AttributeList expected{
             {L"Driver", SQLITE}, {L"Description", L"Neu"}, {L"Database", SqliteDatabase()}};
         EXPECT_EQ(Section(scope, dsn.GetDSN()), expected);
@@ -368,7 +370,7 @@ TEST_F(SchemaBrowserDSN, EditingUserAndSystemSourcesShowsTheirSetup)
             qvxtest::PressButton(dialog, wxID_CANCEL);
         });
     qvxtest::MessageBoxAnswers person({wxNO});
-    Choose(Dsn(), CSchemaBrowserBar::ID_EDIT_DSN);
+    Choose(Dsn(), SchemaBrowserCommand::ID_EDIT_DSN);
     wxTheApp->ProcessPendingEvents(); // the unused answer gives up
     EXPECT_FALSE(shown);
     EXPECT_EQ(person.texts.size(), 1u);
