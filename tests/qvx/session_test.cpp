@@ -8,6 +8,7 @@
 
 #include "datasources/logindlg.h"
 #include "datasources/schemabrowserbar.h"
+#include "datasources/schemabrowsermenus.h"
 #include "query/gridbar.h"
 #include "query/outputbar.h"
 #include "query/sqlchildframe.h"
@@ -15,6 +16,7 @@
 #include "query/sqlview.h"
 #include "query/stored/queryeditdlg.h"
 #include "query/stored/querymanagerdlg.h"
+#include "query/stored/selectcolumnsdlg.h"
 #include "query/stored/selectsqlsnippetdlg.h"
 #include "query/stored/sqlsnippetdlg.h"
 #include "shell/maincommands.h"
@@ -45,6 +47,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,18 +272,61 @@ void UserDataSourceAddedAndRemoved()
             Screenshot("new-user-data-source");
             qvxtest::PressButton(dialog, wxID_OK);
         });
-    ChooseInBrowser(Child(drivers, qvxtest::SQLITE_DRIVER), CSchemaBrowserBar::ID_NEW_USER_DSN);
+    ChooseInBrowser(Child(drivers, qvxtest::SQLITE_DRIVER), SchemaBrowserCommand::ID_NEW_USER_DSN);
     const wxTreeItemId item = Browser().FindDSNItem(added);
     ASSERT_TRUE(item.IsOk()) << "the new data source is not in the tree";
     tree.SelectItem(item);
     Screenshot("new-user-data-source-listed");
 
     qvxtest::MessageBoxAnswers person({wxYES});
-    ChooseInBrowser(item, CSchemaBrowserBar::ID_DELETE_DSN);
+    ChooseInBrowser(item, SchemaBrowserCommand::ID_DELETE_DSN);
     EXPECT_EQ(person.texts,
               std::vector<wxString>{
                   L"Möchten Sie die Benutzer-DSN 'Sitzung Kunden' (Treiber: SQLite3) wirklich löschen?"});
     EXPECT_FALSE(Browser().FindDSNItem(added).IsOk()) << "the deleted data source is still in the tree";
+}
+
+// "Öffnen" chosen from the sample table's context menu (right click, then the keyboard): a query
+// window with the generated SELECT, run at once into "Ergebnis 1" with the table's rows.
+void OpenTheSampleTableFromItsMenu()
+{
+    const wxTreeItemId customers = Child(Child(Browser().FindDSNItem(SAMPLE), L"TABLE"), L"kunden");
+    ASSERT_TRUE(customers.IsOk());
+    CVTreeCtrl& tree = *Browser().GetTree();
+    wxRect item;
+    ASSERT_TRUE(tree.GetBoundingRect(customers, item, true));
+    const auto documents = [] { return App().GetDocManager()->GetDocumentsVector(); };
+    const size_t before = documents().size();
+    // The column picker comes first (the option "ShowSelectColDlg"): all columns, as it offers them.
+    qvxtest::ModalAnswer columns([](wxDialog& dialog) { return dynamic_cast<CSelectColumnsDlg*>(&dialog); },
+                                 [](wxDialog& dialog)
+                                 {
+                                     Screenshot("column-picker");
+                                     qvxtest::PressButton(dialog, wxID_OK);
+                                 });
+    {
+        qvxtest::PopupChoice person(Browser(), {WXK_DOWN, WXK_RETURN});
+        qvxtest::RightClickAt(
+            tree.ClientToScreen(item.GetPosition() + wxSize(item.width / 2, item.height / 2)));
+        ASSERT_TRUE(WaitUntil([&] { return documents().size() == before + 1; }, 5000))
+            << "no query window; the context menu " << (person.Opened() ? "opened" : "did not open");
+    }
+    auto& document = *wxDynamicCast(documents().back(), CSQLDoc);
+    CSQLChildFrame& frame = Frame(document);
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            return !frame.GetResultGrids().empty() && !View(document).GetRunTimer().IsRunning() &&
+                   !frame.IsRunning();
+        }));
+    EXPECT_EQ(document.GetDSN(), SAMPLE);
+    EXPECT_TRUE(document.GetText().Contains(L"SELECT") && document.GetText().Contains(L"kunden"))
+        << document.GetText();
+    EXPECT_EQ(document.GetUserReadableName(), L"Abfrage1");
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u) << Output(document);
+    EXPECT_EQ(frame.GetResultGrids().front()->GetLabel(), L"Ergebnis 1");
+    EXPECT_EQ(frame.GetResultGrids().front()->GetRowCount(), 3);
+    Screenshot("sample-opened");
 }
 
 wxListCtrl& PluginList(CPluginsDlg& dialog)
@@ -533,15 +579,21 @@ void ChangeTheLayout()
 
 // Ending the program with modified query windows asks, for each, whether to save it; the open
 // connections are asked about first.
-void EndAskingAboutTheModifiedWindows(size_t modifiedWindows)
+void EndAskingAboutTheModifiedWindows()
 {
-    qvxtest::MessageBoxAnswers person({wxYES, wxNO, wxNO, wxNO});
+    std::vector<wxString> questions;
+    for (const wxDocument* document : App().GetDocManager()->GetDocumentsVector())
+        if (document->IsModified())
+            questions.push_back(L"Änderungen in " + document->GetUserReadableName() + L" speichern?");
+    EXPECT_FALSE(questions.empty());
+    qvxtest::MessageBoxAnswers person({wxYES, wxNO, wxNO, wxNO, wxNO});
     ASSERT_TRUE(ClickMenu(ID_APP_EXIT));
     ASSERT_TRUE(qvxtest::EndProgram()) << "the main frame stayed";
-    ASSERT_EQ(person.texts.size(), 1 + modifiedWindows);
+    ASSERT_EQ(person.texts.size(), 1 + questions.size());
     EXPECT_TRUE(person.texts[0].StartsWith(L"Es bestehen noch Verbindungen zu ")) << person.texts[0];
-    for (size_t window = 1; window <= modifiedWindows; ++window)
-        EXPECT_EQ(person.texts[window], wxString::Format(L"Änderungen in Abfrage%zu speichern?", window));
+    std::sort(person.texts.begin() + 1, person.texts.end());
+    std::sort(questions.begin(), questions.end());
+    EXPECT_EQ(std::vector<wxString>(person.texts.begin() + 1, person.texts.end()), questions);
 }
 
 // No file under HOME holds the password as typed.
@@ -611,6 +663,7 @@ TEST(Session, FromTheFirstStartOnAnEmptyConfigurationToTheNextStart)
     ConnectThroughTheLoginDialog(
         SAMPLE, [](CLoginDlg&) {}, "sample-login");
     BrowseTheSampleTable();
+    OpenTheSampleTableFromItsMenu();
     PluginManagerSwitchesTheTextExport();
     UserDataSourceAddedAndRemoved();
     CSQLDoc* script = ScriptExportsThroughThePlugin();
@@ -624,7 +677,7 @@ TEST(Session, FromTheFirstStartOnAnEmptyConfigurationToTheNextStart)
         std::fprintf(stderr, "no PostgreSQL server for this run: its steps are left out\n");
     ChangeTheLayout();
     Screenshot("before-the-end");
-    EndAskingAboutTheModifiedWindows(postgres ? 2 : 1);
+    EndAskingAboutTheModifiedWindows();
     PasswordIsNowhereInTheClear(Env("QVX_PG_PASSWORD"));
 
     EXPECT_EQ(qvxtest::RunTestInChildProcess("Session.NextStartFindsWhatTheFirstStartLeft", 120), 0)

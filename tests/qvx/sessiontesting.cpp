@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/splash.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -202,6 +203,46 @@ int ModalAnswer::Enter(wxDialog* dialog)
             m_answered = true;
         });
     return wxID_NONE;
+}
+
+PopupChoice::PopupChoice(wxWindow& window, std::vector<int> keys) : m_window(window), m_keys(std::move(keys))
+{
+    m_window.Bind(wxEVT_MENU_OPEN, &PopupChoice::OnOpen, this);
+    m_timer.Bind(wxEVT_TIMER,
+                 [this](wxTimerEvent&)
+                 {
+                     wxUIActionSimulator keyboard;
+                     for (int key : m_keys)
+                     {
+                         keyboard.Char(key);
+                         wxMilliSleep(30);
+                     }
+                     m_keys.clear();
+                 });
+}
+
+PopupChoice::~PopupChoice()
+{
+    m_window.Unbind(wxEVT_MENU_OPEN, &PopupChoice::OnOpen, this);
+}
+
+void PopupChoice::OnOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    // A submenu announces itself too: the first menu is the popup. The keys wait until it is up.
+    if (!m_opened)
+        m_timer.StartOnce(150);
+    m_opened = true;
+}
+
+void RightClickAt(const wxPoint& point)
+{
+    MainFrame().Raise();
+    LetRun();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(point);
+    LetRun();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
 }
 
 bool WaitUntil(const std::function<bool()>& done, int milliseconds)

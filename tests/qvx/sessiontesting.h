@@ -6,6 +6,7 @@
 // output), which the program should never cause.
 
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <string>
@@ -14,6 +15,8 @@
 class CMainFrame;
 class CQorvexApp;
 class wxDialog;
+class wxMenuEvent;
+class wxWindow;
 
 namespace qvxtest
 {
@@ -52,6 +55,27 @@ private:
     bool m_seen = false;
     bool m_answered = false;
 };
+
+// While it lives, chooses from the next popup menu of the window with the keyboard, as a person does
+// once the menu is up: the keys go through the X server to the open menu.
+class PopupChoice
+{
+public:
+    PopupChoice(wxWindow& window, std::vector<int> keys);
+    ~PopupChoice();
+    bool Opened() const { return m_opened; }
+
+private:
+    void OnOpen(wxMenuEvent& event);
+
+    wxWindow& m_window;
+    std::vector<int> m_keys;
+    wxTimer m_timer;
+    bool m_opened = false;
+};
+
+// A right click of the mouse on the screen point, through the X server.
+void RightClickAt(const wxPoint& point);
 
 // Lets the program run (events, idle, timers) until `done` or the time is up; the last answer of done.
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000);
