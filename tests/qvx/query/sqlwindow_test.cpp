@@ -11,7 +11,10 @@
 #include "qvx/query/sqlview.h"
 #include "qvx/shell/maincommands.h"
 
+#include "velconn/dsnstore.h"
+
 #include "velkit/core/vmakros.h"
+#include "velkit/core/vreport.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmultidoctemplate.h"
 #include "velkit/ui/vstatusbar.h"
@@ -19,6 +22,7 @@
 
 #include "platform/clock.h"
 #include "platform/filedialogs.h"
+#include "platform/messages.h"
 #include "platform/windowids.h"
 
 #include "support/person.h"
@@ -34,6 +38,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace MainCommand;
 
@@ -80,6 +90,73 @@ public:
     ~FixedClock() override { platform::SetClock(nullptr); }
     platform::LocalTime Now() const override { return {2024, 2, 29, 7, 5, 9, 0}; }
     std::int64_t TickMilliseconds() const override { return 0; }
+};
+
+// A PostgreSQL cluster of the test's own (the test command's server must keep running for the
+// others), which the test stops and starts again, and a user data source naming it.
+class OwnServer
+{
+public:
+    static constexpr const wchar_t* DSN = L"QvxPgStopped";
+
+    ~OwnServer()
+    {
+        if (m_folder.empty())
+            return;
+        try
+        {
+            VELM::ODBC::RemoveDataSource(VELM::ODBC::DsnScope::User, DSN);
+        }
+        catch (const VELM::ODBC::CInstallerError&)
+        {
+        }
+        Cluster("stop");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    bool Start()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvx-stopped-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return false;
+        m_folder = pattern;
+        if (!Cluster("start"))
+            return false;
+        std::ifstream env(m_folder / "env");
+        for (std::string line; std::getline(env, line);)
+        {
+            const auto equals = line.find('=');
+            if (line.rfind("export ", 0) == 0 && equals != std::string::npos)
+                m_env[line.substr(7, equals - 7)] = wxString::FromUTF8(line.substr(equals + 1));
+        }
+        VELM::ODBC::AddDataSource(VELM::ODBC::DsnScope::User, DSN, qvxtest::POSTGRES_DRIVER,
+                                  {{L"Servername", m_env["QVX_PG_HOST"]},
+                                   {L"Port", m_env["QVX_PG_PORT"]},
+                                   {L"Database", m_env["QVX_PG_DATABASE"]},
+                                   {L"SSLmode", L"disable"},
+                                   {L"UseDeclareFetch", L"1"}});
+        return true;
+    }
+    // The fast shutdown: every session is ended at once.
+    bool Stop() { return Cluster("stop"); }
+    bool Resume() { return Cluster("resume"); }
+    wxString User() { return m_env["QVX_PG_USER"]; }
+    wxString Password() { return m_env["QVX_PG_PASSWORD"]; }
+
+private:
+    bool Cluster(const char* action) const
+    {
+        const std::string folder = m_folder.string();
+        char* argv[] = {const_cast<char*>(QVX_PG_CLUSTER), const_cast<char*>(action),
+                        const_cast<char*>(folder.c_str()), nullptr};
+        pid_t child = 0;
+        int status = 0;
+        return posix_spawn(&child, QVX_PG_CLUSTER, nullptr, nullptr, argv, environ) == 0 &&
+               waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    std::filesystem::path m_folder;
+    std::map<std::string, wxString> m_env;
 };
 
 class SqlWindow : public testing::Test
@@ -489,5 +566,75 @@ TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKee
     RunAndWait(*document);
     EXPECT_EQ(Output(*document), L"");
     EXPECT_FALSE(KT::MAKROS::Makro(L"$(.LastMessage)").empty());
+}
+
+// The server goes down while the person reads a message of the script: the next statement fails
+// with a report, the run stops, the editor keeps its text, and once the server is back the script
+// reconnects and reads again.
+TEST_F(SqlWindow, PostgresServerStoppedInTheMiddleOfAScript)
+{
+    QVX_REQUIRE_POSTGRES();
+    OwnServer server;
+    ASSERT_TRUE(server.Start());
+    const CVDSN dsn(OwnServer::DSN, CVDSN::DSN_USER);
+    CVConnectionInfo info(dsn);
+    info.m_strUID = server.User();
+    info.SetPassword(server.Password());
+    m_app->m_Connections.SetConnectionInfo(info);
+    ASSERT_TRUE(m_app->ConnectDSN(dsn, true));
+    m_app->SetActiveDSN(dsn);
+    CSQLDoc* document = Open();
+    ASSERT_EQ(document->GetDSN(), dsn);
+
+    const wxString script = L"SELECT 1 AS vorher;\n"
+                            L"MESSAGE \"Server wird angehalten\" TYPE I;\n"
+                            L"SELECT 2 AS danach;\n"
+                            L"MESSAGE nie;\n";
+    Editor(*document).SetText(script);
+    Editor(*document).SetSavePoint();
+    // The message between the statements goes to the main window as well: there the server is
+    // stopped, as if someone shut it down while the script ran.
+    bool stopped = false;
+    platform::MessageTarget main;
+    main.BindMessage(WM_REPORT,
+                     [&](std::uintptr_t, std::intptr_t lParam)
+                     {
+                         if (reinterpret_cast<const CVReport*>(lParam)->m_strText ==
+                             L"Server wird angehalten")
+                             stopped = server.Stop();
+                         return std::intptr_t(0);
+                     });
+    platform::SetMainWindow(&main);
+    RunAndWait(*document);
+    platform::SetMainWindow(dynamic_cast<platform::MessageTarget*>(m_app->GetTopWindow()));
+    ASSERT_TRUE(stopped) << Output(*document);
+
+    const wxString output = Output(*document);
+    EXPECT_TRUE(output.Contains(L"Server wird angehalten")) << output;
+    EXPECT_TRUE(output.Contains(L"Datenbank-Fehler")) << output;
+    EXPECT_TRUE(output.Contains(L"Ausführung abgebrochen.")) << output;
+    EXPECT_FALSE(output.Contains(L"nie")) << output;
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_FAILED);
+    EXPECT_EQ(Editor(*document).GetText(), script);
+    EXPECT_FALSE(document->IsModified());
+
+    ASSERT_TRUE(server.Resume());
+    Command(*document, ID_CLOSE_RESULTS);
+    const wxString again =
+        wxString(L"DISCONNECT;\nCONNECT USER_DSN ") + OwnServer::DSN + L";\nSELECT 42 AS wieder;";
+    Editor(*document).SetText(again);
+    RunAndWait(*document);
+    const wxString output2 = Output(*document);
+    EXPECT_FALSE(output2.Contains(L"Datenbank-Fehler")) << output2;
+    ASSERT_EQ(Frame(*document).GetResultGrids().size(), 1u) << output2;
+    EXPECT_EQ(Frame(*document).GetResultGrids().front()->GetGridCtrl()->GetCellValue(0, 0), L"42");
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_DONE);
+    EXPECT_EQ(Editor(*document).GetText(), again);
+
+    m_app->m_bScriptExit = true;
+    m_app->GetDocManager()->CloseDocuments(true);
+    m_app->m_bScriptExit = false;
+    CVDSN open = dsn;
+    m_app->m_Connections.Disconnect(open);
 }
 } // namespace
