@@ -41,22 +41,28 @@ std::vector<SQLWCHAR> ToSqlText(const wxString& text)
     return out;
 }
 
+// Written straight into room made once (a reader converts every field of a large result here); a
+// pair of surrogates becomes one character, so the text ends up at most as long as the units.
 void AppendFromSqlText(const SQLWCHAR* text, size_t length, std::wstring& out)
 {
-    out.reserve(out.size() + length);
+    const size_t start = out.size();
+    out.resize(start + length);
+    wchar_t* const target = out.data() + start;
+    size_t written = 0;
     for (size_t i = 0; i < length; ++i)
     {
         const char32_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1]))
+        if (unit < 0xD800 || unit > 0xDFFF)
+            target[written++] = wchar_t(unit);
+        else if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1]))
         {
-            out += wchar_t(0x10000 + ((unit - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            target[written++] = wchar_t(0x10000 + ((unit - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
             ++i;
         }
-        else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
-            out += wchar_t(REPLACEMENT);
         else
-            out += wchar_t(unit);
+            target[written++] = wchar_t(REPLACEMENT);
     }
+    out.resize(start + written);
 }
 
 wxString FromSqlText(const SQLWCHAR* text, size_t length)

@@ -12,6 +12,8 @@ namespace
 // Large enough for the usual value in one call; longer ones are read on in further calls.
 constexpr size_t FIRST_CHUNK_UNITS = 256;
 constexpr size_t MAX_NAME_UNITS = 0x4000;
+// A bound field's buffer, terminator included: the usual value fits; a longer one is read again whole.
+constexpr size_t BOUND_UNITS = FIRST_CHUNK_UNITS;
 
 OdbcFieldInfo DescribeColumn(SQLHSTMT statement, SQLUSMALLINT column)
 {
@@ -53,7 +55,38 @@ Recordset::Recordset(const OdbcConnection& connection, const wxString& sql)
     for (SQLSMALLINT column = 1; column <= columns; ++column)
         m_fields.push_back(DescribeColumn(handle, SQLUSMALLINT(column)));
     if (columns > 0)
+    {
+        Bind(connection);
         Fetch();
+    }
+}
+
+// Every field is fetched into a buffer of its own with the row, saving the driver manager and the
+// driver a call per field; a value longer than its buffer is read again from its start with
+// SQLGetData, which the driver must allow on bound columns (SQL_GD_BOUND). Drivers that do not, or
+// refuse a binding, are read field by field.
+void Recordset::Bind(const OdbcConnection& connection)
+{
+    SQLUINTEGER extensions = 0;
+    if (!SQL_SUCCEEDED(
+            SQLGetInfo(connection.get(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)) ||
+        !(extensions & SQL_GD_BOUND))
+        return;
+    const SQLHSTMT handle = m_statement.get();
+    m_bound.resize(m_fields.size() * BOUND_UNITS);
+    m_indicators.resize(m_fields.size());
+    for (size_t column = 0; column < m_fields.size(); ++column)
+    {
+        if (!SQL_SUCCEEDED(SQLBindCol(handle, SQLUSMALLINT(column + 1), SQL_C_WCHAR,
+                                      &m_bound[column * BOUND_UNITS], SQLLEN(BOUND_UNITS * sizeof(SQLWCHAR)),
+                                      &m_indicators[column])))
+        {
+            SQLFreeStmt(handle, SQL_UNBIND);
+            m_bound.clear();
+            m_indicators.clear();
+            return;
+        }
+    }
 }
 
 const OdbcFieldInfo& Recordset::GetODBCFieldInfo(int index) const
@@ -76,14 +109,29 @@ void Recordset::MoveNext()
         Fetch();
 }
 
-// Reads the value in pieces: each call fills what room is left (less the terminator) and says
-// how much remained before it, so the buffer grows to the value's own length, never to a size the
-// driver declares for the column. The UTF-16 is converted once it is whole, so a surrogate pair
-// split between two pieces stays one character.
 const wchar_t* Recordset::GetFieldText(int index)
 {
     if (index < 0 || size_t(index) >= m_fields.size())
         throw std::out_of_range("field index out of range");
+    if (!IsBound())
+        return ReadWhole(index);
+    const SQLLEN indicator = m_indicators[size_t(index)];
+    if (indicator == SQL_NULL_DATA)
+        return nullptr;
+    // A value that filled its buffer (or of unknown length) may have been cut.
+    if (indicator == SQL_NO_TOTAL || indicator < 0 || size_t(indicator) / sizeof(SQLWCHAR) >= BOUND_UNITS)
+        return ReadWhole(index);
+    m_text.clear();
+    AppendFromSqlText(&m_bound[size_t(index) * BOUND_UNITS], size_t(indicator) / sizeof(SQLWCHAR), m_text);
+    return m_text.c_str();
+}
+
+// Reads the value in pieces: each call fills what room is left (less the terminator) and says
+// how much remained before it, so the buffer grows to the value's own length, never to a size the
+// driver declares for the column. The UTF-16 is converted once it is whole, so a surrogate pair
+// split between two pieces stays one character.
+const wchar_t* Recordset::ReadWhole(int index)
+{
     const SQLHSTMT handle = m_statement.get();
     size_t filled = 0;
     for (;;)

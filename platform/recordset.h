@@ -38,12 +38,18 @@ public:
     // The text stays valid until the next call; read each column once per row, in increasing order
     // (drivers need not allow more).
     const wchar_t* GetFieldText(int index);
+    // Whether the fields arrive in bound buffers with each fetch (a driver that can read a bound
+    // column again, for values longer than their buffer), rather than one call per field.
+    bool IsBound() const { return !m_indicators.empty(); }
 
     // Ends the result set early; the destructor frees the statement either way.
     void Close() noexcept;
 
 private:
+    void Bind(const OdbcConnection& connection);
     void Fetch();
+    // The field read by SQLGetData into m_text, from its start.
+    const wchar_t* ReadWhole(int index);
 
     OdbcStatement m_statement;
     std::vector<OdbcFieldInfo> m_fields;
@@ -51,5 +57,8 @@ private:
     // Reused for every field, so a read allocates only when a value is longer than any before it.
     std::vector<SQLWCHAR> m_units;
     std::wstring m_text;
+    // With bound fields: one buffer of BOUND_UNITS per column, side by side, and their indicators.
+    std::vector<SQLWCHAR> m_bound;
+    std::vector<SQLLEN> m_indicators;
 };
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "schemabrowserbar.h"
 
+#include "schemabrowsermenus.h"
 #include "schemaimages.h"
 #include "vconnections.h"
 #include "vdatabase.h"
@@ -56,6 +57,8 @@ CSchemaBrowserBar::CSchemaBrowserBar(wxWindow* parent, wxWindowID id) : CVDockab
         wxEVT_MENU, [this](wxCommandEvent&) { Find(); }, platform::WindowId(int(ID_EDIT_REPEAT)));
     Bind(wxEVT_PAINT, &CSchemaBrowserBar::OnPaint, this);
     Bind(wxEVT_SET_FOCUS, &CSchemaBrowserBar::OnSetFocus, this);
+    BindCommands();
+    BindDSNCommands();
 }
 
 CSchemaBrowserBar::~CSchemaBrowserBar()
@@ -71,25 +74,26 @@ void CSchemaBrowserBar::CreateToolbar()
                                wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_PLAIN_BACKGROUND);
     m_pToolbar->SetName(L"Schema-Browser");
     const wxSize size(16, 16);
-    m_pToolbar->AddTool(platform::WindowId(ID_CONNECT), wxString(),
-                        wxArtProvider::GetBitmapBundle(wxART_TICK_MARK, wxART_TOOLBAR, size));
-    m_pToolbar->AddTool(platform::WindowId(ID_DISCONNECT), wxString(),
-                        wxArtProvider::GetBitmapBundle(wxART_CROSS_MARK, wxART_TOOLBAR, size));
+    const auto addTool = [this, &size](int command, const wxArtID& art, const wxString& fallbackTip)
+    {
+        const CString texts = GetSchemaBrowserCommandTip(command);
+        const wxString tip = texts.empty() ? fallbackTip : texts.AfterFirst(L'\n');
+        m_pToolbar->AddTool(platform::WindowId(command), wxString(),
+                            wxArtProvider::GetBitmapBundle(art, wxART_TOOLBAR, size), tip);
+        m_pToolbar->SetToolLongHelp(platform::WindowId(command), texts.BeforeFirst(L'\n'));
+    };
+    addTool(SchemaBrowserCommand::ID_CONNECT, wxART_TICK_MARK, wxString());
+    addTool(SchemaBrowserCommand::ID_DISCONNECT, wxART_CROSS_MARK, wxString());
     m_pToolbar->AddSeparator();
-    m_pToolbar->AddTool(platform::WindowId(ID_REFRESH), wxString(),
-                        wxArtProvider::GetBitmapBundle(wxART_REDO, wxART_TOOLBAR, size));
+    // Refresh has no tip text of its own: its menu text serves.
+    addTool(SchemaBrowserCommand::ID_REFRESH, wxART_REDO, L"Aktualisieren");
     m_pToolbar->Realize();
-    // Connect, disconnect and refresh get their handlers with the pane's commands; until then
-    // they stay disabled.
-    for (int command : {ID_CONNECT, ID_DISCONNECT, ID_REFRESH})
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); },
-            platform::WindowId(command));
 }
 
 bool CSchemaBrowserBar::IsCommandAvailable(int commandId, int& state) const
 {
-    if (commandId != int(ID_EDIT_FIND) && commandId != int(ID_EDIT_REPEAT))
+    if (commandId != int(ID_EDIT_FIND) && commandId != int(ID_EDIT_REPEAT) &&
+        commandId != SchemaBrowserCommand::ID_INSERT_SNIPPET)
         return false;
     state = 1;
     return true;
@@ -557,10 +561,14 @@ void CSchemaBrowserBar::OnClick(wxMouseEvent& event)
 
 void CSchemaBrowserBar::OnDblClick(wxMouseEvent& event)
 {
-    // The tree's own expand or collapse follows. Connecting a data source that is not connected
-    // comes with the pane's connect command.
+    // The tree's own expand or collapse follows.
     event.Skip();
     const CVDSN dsn = GetItemDSN(SelectedItem());
-    if (CQorvexApp* app = CQorvexApp::Get(); app && dsn.IsValid())
-        app->SetActiveDSN(dsn);
+    CQorvexApp* app = CQorvexApp::Get();
+    if (!app || !dsn.IsValid())
+        return;
+    if (CVConnections* connections = AppServices::GetConnections();
+        connections && !connections->IsConnected(dsn))
+        OnConnect();
+    app->SetActiveDSN(dsn);
 }

@@ -20,13 +20,17 @@
 #include <wx/imaglist.h>
 #include <wx/treebase.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 class CVDatabase;
 class CVODBCObject;
 class CVToolbar;
 class CVTreeCtrl;
+class wxContextMenuEvent;
+class wxUpdateUIEvent;
 
 class CSchemaBrowserBar : public CVDockablePane,
                           public CSearchSpace,
@@ -58,9 +62,6 @@ public:
     static constexpr const wchar_t* UNKNOWN_TYPE_FOLDER = L"UNKNOWN TYPE";
     static constexpr int TREE_ID = 10003;
     static constexpr int TOOLBAR_ID = 311;
-    static constexpr int ID_CONNECT = 32866;
-    static constexpr int ID_DISCONNECT = 32867;
-    static constexpr int ID_REFRESH = 33033;
 
     // Creates the window, its toolbar and its tree (OnCreate).
     explicit CSchemaBrowserBar(wxWindow* parent, wxWindowID id = wxID_ANY);
@@ -135,7 +136,51 @@ public:
     void OnClick(wxMouseEvent& event);
     void OnDblClick(wxMouseEvent& event);
 
+    // --- commands, context menus and their update rules (schemabrowsercommands.cpp) ---
+    // The menu of the item's kind at the screen point, the item selected first; nothing off an item
+    // (the menu key's event has no point and so shows nothing). Its commands reach the pane only.
+    void OnContextMenu(wxContextMenuEvent& event);
+    // Whether a command of the pane has a handler bound.
+    bool HasCommandHandler(int command) const { return m_HandledCommands.count(command) != 0; }
+
 private:
+    // Data-source administration (schemabrowserdsn.cpp), bound on the pane for its five ids.
+    void BindDSNCommands();
+    void OnNewDSN(int commandId);
+    void OnDeleteDSN();
+    void OnEditDSN();
+
+    // Every handler acts on the selected item and does nothing without one.
+    void OnConnect();
+    void OnDisconnect();
+    void OnNewQuery();
+    void OnSetDSNInActiveEditor();
+    void OnDataTypes();
+    void OnConformance();
+    void OnRefresh();
+    void OnScriptSelectToEditor(int command);
+    void OnScriptToEditor(int command);
+    void OnScriptToClipboard(int command);
+    void OnScriptToFile(int command);
+    void OnInsertSnippet();
+    void OnExecuteProcedure();
+    void OnSelectStatement();
+    void OnStoredQueries();
+    void OnToggleSort();
+    // Connect, disconnect, new query, set in editor, data types, conformance, refresh, sort; every
+    // other command of the menus is enabled when the pane has its handler.
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void BindCommands();
+    // Binds the command's handler and counts the command as handled.
+    void BindPaneCommand(int command, std::function<void()> handler);
+    // The statement a table script command generates for the selected table (the column picker may
+    // ask first); false when there is none or the person cancelled.
+    bool BuildTableStatement(int command, CVDSN& dsn, CString& statement) const;
+    // The selected item's data source when it has an open database, else null.
+    CVDatabase* SelectedOpenDatabase(CVDSN& dsn) const;
+
+    std::set<int> m_HandledCommands;
+
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSetFocus(wxFocusEvent& event);

@@ -38,23 +38,8 @@ CFindDlg::~CFindDlg()
 
 CFindDlg* CFindDlg::ShowFor(wxWeakRef<CFindDlg>& dialog, wxWindow* parent, CSearchSpace* space)
 {
-    const bool first = !dialog;
-    if (first)
-    {
-        auto* made = new CFindDlg(space, parent);
-        if (!made->CreateModeless())
-        {
-            made->Destroy();
-            return nullptr;
-        }
-        dialog = made;
-    }
-    dialog->Attach(space);
-    dialog->Show();
-    if (first && parent)
-        dialog->CentreOnParent();
-    dialog->Raise();
-    return dialog.get();
+    return ShowKeptDialog(
+        dialog, [&] { return new CFindDlg(space, parent); }, [space](CFindDlg& kept) { kept.Attach(space); });
 }
 
 void CFindDlg::CreateControls()
@@ -174,24 +159,10 @@ bool CFindDlg::TransferDataFromWindow()
 void CFindDlg::OnOK()
 {
     CVDialog::OnOK();
-    Search();
+    if (m_pSpace)
+        m_pSpace->Search();
     if (m_pText)
         m_pText->SetFocus();
-}
-
-void CFindDlg::Search()
-{
-    if (!m_pSpace)
-        return;
-    CSearchSpace& space = *m_pSpace;
-    space.BeginSearch();
-    const bool found = space.FindNext();
-    if (space.GetSearchParams().m_bCancel)
-        space.OnSearchCancelled();
-    else if (found)
-        space.OnSearchFound();
-    else
-        space.OnNotFound();
 }
 
 void CFindDlg::OnCancel()

@@ -40,7 +40,6 @@ protected:
 
 private:
     void OnFindNextKey(wxCommandEvent& event);
-    void Search();
     void FocusOwner();
     static wxString OwnerTitle(wxWindow* owner);
 

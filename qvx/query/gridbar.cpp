@@ -96,6 +96,12 @@ bool CGridBar::IsCommandAvailable(int commandId, int& state) const
     return true;
 }
 
+bool CGridBar::IsRecordCommand(int commandId)
+{
+    return commandId == int(ID_RECORD_FIRST) || commandId == int(ID_RECORD_PREV) ||
+           commandId == int(ID_RECORD_NEXT) || commandId == int(ID_RECORD_LAST);
+}
+
 bool CGridBar::IsEnabled(int commandId) const
 {
     int top = 0, bottom = 0;

@@ -42,6 +42,9 @@ public:
     // Runs one of the pane's commands as the toolbar or the window's routing would; false when it
     // is not one of them.
     bool DoCommand(int commandId);
+    // First, previous, next and last record: the commands the main window's toolbar and keys also
+    // carry for the grid.
+    static bool IsRecordCommand(int commandId);
 
     int OnRSRBegin(CVRecordsetReader* reader, platform::OdbcConnection* database) override;
     int OnRSREnd(CVRecordsetReader* reader, int result) override;

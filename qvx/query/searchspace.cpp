@@ -87,6 +87,19 @@ bool CSearchSpace::Find()
     return found;
 }
 
+bool CSearchSpace::Search()
+{
+    BeginSearch();
+    const bool found = FindNext();
+    if (m_searchParams.m_bCancel)
+        OnSearchCancelled();
+    else if (found)
+        OnSearchFound();
+    else
+        OnNotFound();
+    return found && !m_searchParams.m_bCancel;
+}
+
 bool CSearchSpace::IsSearchCancelled()
 {
     m_searchParams.m_bCancel = 0;

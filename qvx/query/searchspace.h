@@ -58,6 +58,9 @@ public:
     virtual bool FindNext() { return false; }
     // FindNext; a beep when it finds nothing (find next, F3).
     virtual bool Find();
+    // What a search dialog's button does: BeginSearch, FindNext, then OnSearchCancelled,
+    // OnSearchFound or OnNotFound as it ended; true when something was found.
+    bool Search();
     // Clears the cancel flag; sets it when Escape is down and "Abbrechen?" is answered Yes.
     virtual bool IsSearchCancelled();
     virtual void BeginSearch();

@@ -555,25 +555,51 @@ void CSQLChildFrame::UpdateIndicators()
 bool CSQLChildFrame::TryBefore(wxEvent& event)
 {
     const wxEventType type = event.GetEventType();
-    if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI)
-    {
-        wxWindow* focus = wxWindow::FindFocus();
-        const int command = platform::ProgramId(event.GetId());
-        for (CGridBar* grid : m_ResultGrids)
-        {
-            if (!IsWithin(focus, grid->GetGridCtrl()))
-                continue;
-            int state = 0;
-            if (type == wxEVT_UPDATE_UI && grid->IsCommandAvailable(command, state))
-            {
-                static_cast<wxUpdateUIEvent&>(event).Enable(state != 0);
-                return true;
-            }
-            if (type == wxEVT_MENU && grid->DoCommand(command))
-                return true;
-        }
-    }
+    if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && RouteToGrid(event))
+        return true;
     return CVChildFrame::TryBefore(event);
+}
+
+CGridBar* CSQLChildFrame::GetFocusedResultGrid() const
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    for (CGridBar* grid : m_ResultGrids)
+    {
+        if (IsWithin(focus, grid->GetGridCtrl()))
+            return grid;
+    }
+    return nullptr;
+}
+
+bool CSQLChildFrame::RouteToGrid(wxEvent& event)
+{
+    const bool update = event.GetEventType() == wxEVT_UPDATE_UI;
+    const int command = platform::ProgramId(event.GetId());
+    int state = 0;
+    if (CGridBar* focused = GetFocusedResultGrid())
+    {
+        if (update && focused->IsCommandAvailable(command, state))
+        {
+            static_cast<wxUpdateUIEvent&>(event).Enable(state != 0);
+            return true;
+        }
+        if (!update && focused->DoCommand(command))
+            return true;
+    }
+    if (!CGridBar::IsRecordCommand(command))
+        return false;
+    // The record commands of the main window's toolbar and keys move the grid the user sees (its
+    // tab is selected) when no grid has the focus; without one they are disabled. A disabled one
+    // leaves its key to the focused window.
+    CGridBar* visible = GetVisibleResultGrid();
+    if (visible)
+        visible->IsCommandAvailable(command, state);
+    if (update)
+    {
+        static_cast<wxUpdateUIEvent&>(event).Enable(state != 0);
+        return true;
+    }
+    return state != 0 && visible->DoCommand(command);
 }
 
 void CSQLChildFrame::OnClose(wxCloseEvent& event)

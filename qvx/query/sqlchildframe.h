@@ -60,6 +60,8 @@ public:
     // The grids of the current run, newest first.
     const std::vector<CGridBar*>& GetResultGrids() const { return m_ResultGrids; }
     CGridBar* GetVisibleResultGrid() const;
+    // The grid whose control has the keyboard focus, or null.
+    CGridBar* GetFocusedResultGrid() const;
     CVToolbarComboBox* GetDSNComboButton() const { return m_pDSNCombo; }
     bool IsOutputShown() const;
     // Shows the output pane as a tab (activate: selected, focus in it) or takes its tab away.
@@ -81,7 +83,8 @@ public:
 
 protected:
     bool OnCreateFrame() override;
-    // Commands go to a focused output pane or grid first, then the view, then the frame.
+    // Commands go to a focused grid first (the record commands, without one, to the visible
+    // grid), then the view, then the frame.
     bool TryBefore(wxEvent& event) override;
 
     // The runner's window side.
@@ -111,6 +114,8 @@ private:
     void RemoveTab(wxWindow* pane);
     void UnsplitWhenEmpty();
     void CloseResultGrid(CGridBar* grid);
+    // The grid's part of TryBefore; true when a grid took the command or its update.
+    bool RouteToGrid(wxEvent& event);
     void OnTabClose(wxAuiNotebookEvent& event);
     void OnClose(wxCloseEvent& event);
     void SetPane(int pane, const wxString& text, int icon = -1);

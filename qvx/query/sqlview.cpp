@@ -1,5 +1,6 @@
 #include "sqlview.h"
 
+#include "gridbar.h"
 #include "sqlchildframe.h"
 #include "sqldoc.h"
 
@@ -12,6 +13,7 @@
 #include "velconn/velmodbc.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
+#include "velkit/ui/vmainframe.h"
 #include "velkit/ui/vtoolbarcombobox.h"
 
 #include <wx/clntdata.h>
@@ -28,6 +30,19 @@ struct DSNEntry : wxClientData
     explicit DSNEntry(const CVDSN& source) : dsn(source) {}
     CVDSN dsn;
 };
+
+// Whether the key is one the main window's table gives a record command.
+bool IsRecordKey(const CVAcceleratorTable& keys, const wxKeyEvent& event)
+{
+    const int flags = (event.ControlDown() ? wxACCEL_CTRL : 0) | (event.ShiftDown() ? wxACCEL_SHIFT : 0) |
+                      (event.AltDown() ? wxACCEL_ALT : 0);
+    return std::any_of(keys.GetEntries().begin(), keys.GetEntries().end(),
+                       [&](const CVAcceleratorTable::Entry& entry)
+                       {
+                           return entry.keyCode == event.GetKeyCode() && entry.flags == flags &&
+                                  CGridBar::IsRecordCommand(entry.command);
+                       });
+}
 
 CString JoinLower(const CStringArray& words)
 {
@@ -71,6 +86,7 @@ bool CSQLView::OnCreate(wxDocument* doc, long flags)
     if (CSQLChildFrame* frame = GetSQLFrame())
         frame->AttachEditor(GetCtrl());
     GetCtrl()->Bind(wxEVT_CONTEXT_MENU, &CSQLView::OnContextMenu, this);
+    GetCtrl()->Bind(wxEVT_CHAR_HOOK, &CSQLView::OnEditorCharHook, this);
     BindViewCommands();
     BindInsertCommands();
     return true;
@@ -320,39 +336,17 @@ void CSQLView::OnTableRemoved(CVDSN* pDSN, CVODBCObject* pObject)
                 1);
 }
 
-// ---- find ----
-
-bool CSQLView::FindNext()
+void CSQLView::OnEditorCharHook(wxKeyEvent& event)
 {
     wxStyledTextCtrl* editor = GetCtrl();
-    const CSearchParams& params = GetSearchParams();
-    if (params.m_strText.empty())
-        return false;
-    int flags = 0;
-    if (params.m_bWholeWord)
-        flags |= wxSTC_FIND_WHOLEWORD;
-    if (params.m_bMatchCase)
-        flags |= wxSTC_FIND_MATCHCASE;
-    const bool selected = !editor->GetSelectionEmpty();
-    int start = 0;
-    int end = 0;
-    if (params.m_bUp)
+    const auto* frame = wxDynamicCast(wxGetTopLevelParent(editor), CVMainFrame);
+    if (!frame || !IsRecordKey(frame->GetAccelerators(), event))
     {
-        start = selected ? editor->GetSelectionStart() - 1 : editor->GetCurrentPos();
-        end = 0;
-        if (start < 0)
-            return false;
+        event.Skip();
+        return;
     }
-    else
-    {
-        start = selected ? editor->GetSelectionStart() + 1 : editor->GetCurrentPos();
-        end = editor->GetLength();
-    }
-    editor->SetTargetRange(start, end);
-    editor->SetSearchFlags(flags);
-    if (editor->SearchInTarget(params.m_strText) < 0)
-        return false;
-    editor->SetSelection(editor->GetTargetStart(), editor->GetTargetEnd());
-    editor->EnsureCaretVisible();
-    return true;
+    // Taken here, the key passes the accelerators by; the editor handles it as its own key.
+    wxKeyEvent key(event);
+    key.SetEventType(wxEVT_KEY_DOWN);
+    editor->GetEventHandler()->ProcessEvent(key);
 }

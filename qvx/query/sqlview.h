@@ -54,6 +54,13 @@ public:
     // The combo's entries from the ODBC data sources, the active one selected.
     void RefillDataSources();
     bool FindNext() override;
+    // Replacing with the search parameters (whole word, match case; always downwards), refused in
+    // a read-only editor. ReplaceSelection replaces the selection when it is exactly a hit and
+    // leaves the caret after the new text (1), else changes nothing (0). ReplaceAll replaces every
+    // hit of the whole text as one undo step and answers how many.
+    bool CanReplace() const;
+    int ReplaceSelection(const CString& replacement);
+    int ReplaceAll(const CString& replacement);
 
     CSQLDoc* GetSQLDocument() const;
     CSQLChildFrame* GetSQLFrame() const;
@@ -74,6 +81,12 @@ public:
 
 private:
     void BindViewCommands();
+    // The search text between start and end (backwards when end is before start); the hit becomes
+    // the editor's target.
+    bool SearchRange(int start, int end);
+    // The main window's record keys reach the result grid before the editor would see them; in
+    // the editor they keep their own meaning (caret to the start or end, a line up or down).
+    void OnEditorCharHook(wxKeyEvent& event);
     void BindInsertCommands();
     CVToolbarComboBox* GetCombo() const;
     void SelectInCombo(const CVDSN& dsn);

@@ -1,5 +1,5 @@
 // The editor view's commands: runs and checks, inserts, completion, comments, bookmarks, display
-// toggles, the document's path, find and print.
+// toggles, the document's path, find, replace and print.
 
 #include "sqlchildframe.h"
 #include "sqldoc.h"
@@ -7,6 +7,7 @@
 
 #include "datetimedlg.h"
 #include "odbcliteral.h"
+#include "replacedlg.h"
 #include "stored/selectcolumnsdlg.h"
 #include "stored/selectsqlsnippetdlg.h"
 
@@ -23,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
+#include "platform/messages.h"
 #include "platform/windowids.h"
 
 #include <wx/filename.h>
@@ -120,6 +122,7 @@ void CSQLView::BindViewCommands()
            [editor](wxUpdateUIEvent& event) { EnableWhen(event, wxWindow::FindFocus() == editor); });
 
     Bind(wxEVT_MENU, &CSQLView::OnComment, this, platform::WindowId(int(ID_COMMENT)));
+    update(ID_COMMENT, [](wxUpdateUIEvent& event) { event.Enable(true); });
     // Removing comments has no rule yet.
     update(ID_UNCOMMENT, [](wxUpdateUIEvent& event) { event.Enable(false); });
 
@@ -163,15 +166,29 @@ void CSQLView::BindViewCommands()
     Bind(wxEVT_COMBOBOX, &CSQLView::OnDSNChosen, this, platform::WindowId(CSQLChildFrame::ID_DSN_COMBO));
     update(CSQLChildFrame::ID_DSN_COMBO, [](wxUpdateUIEvent& event) { event.Enable(true); });
 
+    // A one-line selection becomes the search text of the dialog that opens.
+    const auto takeSelection = [this, editor]
+    {
+        const CString selected = editor->GetSelectedText();
+        if (!selected.empty() && selected.find_first_of(L"\r\n") == CString::npos)
+            GetSearchParams().m_strText = selected;
+    };
     on(ID_EDIT_FIND,
-       [this, editor]
+       [this, editor, takeSelection]
        {
-           const CString selected = editor->GetSelectedText();
-           if (!selected.empty() && selected.find_first_of(L"\r\n") == CString::npos)
-               GetSearchParams().m_strText = selected;
+           takeSelection();
            Register(editor);
        });
     update(ID_EDIT_FIND, [editor](wxUpdateUIEvent& event) { EnableWhen(event, editor->GetLength() > 0); });
+    on(ID_EDIT_REPLACE,
+       [this, takeSelection]
+       {
+           takeSelection();
+           if (auto* host = dynamic_cast<CReplaceDialogHost*>(platform::GetMainWindow().get()))
+               host->ShowReplaceDialog(this);
+       });
+    update(ID_EDIT_REPLACE, [this, editor](wxUpdateUIEvent& event)
+           { EnableWhen(event, editor->GetLength() > 0 && CanReplace()); });
     on(ID_EDIT_REPEAT, [this] { Find(); });
     update(ID_EDIT_REPEAT,
            [this](wxUpdateUIEvent& event) { EnableWhen(event, !GetSearchParams().m_strText.empty()); });

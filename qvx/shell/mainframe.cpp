@@ -7,9 +7,9 @@
 #include "mainstatusbar.h"
 #include "odbccommands.h"
 #include "optionsmanager.h"
-#include "pendingcommands.h"
 #include "propertybar.h"
 #include "qorvexapp.h"
+#include "querywindowcommands.h"
 #include "reporting.h"
 #include "toolcommands.h"
 #include "viewcommands.h"
@@ -19,6 +19,7 @@
 
 #include "datasources/schemabrowserbar.h"
 #include "query/finddlg.h"
+#include "query/replacedlg.h"
 
 #include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vwinappex.h"
@@ -107,7 +108,7 @@ bool CMainFrame::OnCreateFrame()
     m_pToolCommands = std::make_unique<CToolCommands>(*this);
     m_pHelpCommands = std::make_unique<CHelpCommands>(*this);
     m_pWindowCommands = std::make_unique<CWindowCommands>(*this);
-    BindPendingCommands(*this);
+    BindQueryWindowCommands(*this);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
@@ -357,12 +358,19 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     }
     if (m_pFindDlg)
         m_pFindDlg->Destroy();
+    if (m_pReplaceDlg)
+        m_pReplaceDlg->Destroy();
     event.Skip();
 }
 
 CFindDlg* CMainFrame::ShowFindDialog(CSearchSpace* space)
 {
     return CFindDlg::ShowFor(m_pFindDlg, this, space);
+}
+
+CReplaceDlg* CMainFrame::ShowReplaceDialog(CSQLView* view)
+{
+    return CReplaceDlg::ShowFor(m_pReplaceDlg, this, view);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event)

@@ -2,12 +2,13 @@
 // The main window: menu bar, five toolbars, the schema browser, property and log panes, the status
 // bar and the query windows as tabs. It is built here, laid out and routes messages and commands;
 // each group of commands lives in a class of its own (viewcommands.h, odbccommands.h,
-// toolcommands.h, helpcommands.h, windowcommands.h), and the commands whose targets are not built
-// yet are disabled by pendingcommands.h. The application registers it as the main window that
+// toolcommands.h, helpcommands.h, windowcommands.h); the query windows' commands are disabled while
+// none is active (querywindowcommands.h). The application registers it as the main window that
 // reports and status messages go to. UI thread only.
 
 #include "maintoolbars.h"
 
+#include "query/replacedlg.h"
 #include "query/searchspace.h"
 
 #include "velkit/ui/vmainframe.h"
@@ -30,7 +31,10 @@ class CViewCommands;
 class CVDockablePane;
 class CWindowCommands;
 
-class CMainFrame : public CVMainFrame, public platform::MessageTarget, public CFindDialogHost
+class CMainFrame : public CVMainFrame,
+                   public platform::MessageTarget,
+                   public CFindDialogHost,
+                   public CReplaceDialogHost
 {
 public:
     enum : unsigned
@@ -71,6 +75,9 @@ public:
     // (centred over the frame the first time only); null when it cannot be made.
     CFindDlg* ShowFindDialog(CSearchSpace* space) override;
     CFindDlg* GetFindDialog() const { return m_pFindDlg.get(); }
+    // The one modeless replace dialog, kept like the find dialog, attached to the view that asks.
+    CReplaceDlg* ShowReplaceDialog(CSQLView* view) override;
+    CReplaceDlg* GetReplaceDialog() const { return m_pReplaceDlg.get(); }
 
     int OnSetLanguage(const wxString& code) override;
     bool ProcessEvent(wxEvent& event) override;
@@ -97,6 +104,7 @@ private:
     CVDockablePane* m_pSchemaBrowserBar = nullptr;
     wxMenu* m_pRecentFiles = nullptr;
     wxWeakRef<CFindDlg> m_pFindDlg;
+    wxWeakRef<CReplaceDlg> m_pReplaceDlg;
     CMainToolbars m_Toolbars;
     std::unique_ptr<CAppLook> m_pLook;
     std::unique_ptr<CViewCommands> m_pViewCommands;

@@ -44,6 +44,8 @@ constexpr int ID_TOOLS_FIRST = 32936;
 constexpr int ID_TOOLS_LAST = 32941;
 // The script extensions the desktop should open with this program.
 constexpr const wchar_t* SCRIPT_EXTENSIONS[] = {L".qsl", L".qvxql"};
+// The text export plug-in, installed beside the program's libraries (the default plug-in folder).
+constexpr const wchar_t* SHIPPED_PLUGIN = L"$(.PluginDir)/veldump.so";
 
 constexpr const wchar_t* MAKROS_SECTION = L"Makros";
 constexpr const wchar_t* SETTINGS_SECTION = L"Settings";
@@ -191,7 +193,7 @@ bool CQorvexApp::InitInstance()
     m_Connections.LoadConnectionInfos();
     LoadSnippetsAtStart(m_SnippetManager);
     DeclareRuntimeMacros(true);
-    m_PluginKernel.Load();
+    LoadPlugins();
 
     if (!ProcessShellCommand(commandLine))
         return false;
@@ -398,11 +400,23 @@ void CQorvexApp::BindCommands()
 void CQorvexApp::RegisterShellTypes()
 {
     CVRegisterShellType shellType;
+    std::vector<wxString> missing;
     for (const wchar_t* extension : SCRIPT_EXTENSIONS)
     {
         if (!shellType.IsRegistered(extension))
-            shellType.Register(extension);
+            missing.push_back(extension);
     }
+    if (!missing.empty())
+        shellType.RegisterAll(missing);
+}
+
+void CQorvexApp::LoadPlugins()
+{
+    m_PluginKernel.Load();
+    // Until the plug-in manager saves a list (even an empty one), the plug-in that ships with the
+    // program is loaded and active when it is there.
+    if (!m_PluginKernel.FoundList() && wxFileName::FileExists(KT::MAKROS::Makro(SHIPPED_PLUGIN)))
+        m_PluginKernel.LoadPlugin(SHIPPED_PLUGIN, true);
 }
 
 CSQLDoc* CQorvexApp::NewQueryWindow(const CVDSN& dsn, const wchar_t* text, bool run)

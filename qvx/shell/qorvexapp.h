@@ -95,6 +95,7 @@ private:
     void BindCommands();
     void ResolveConfigFolder(CString& folder);
     void RegisterShellTypes();
+    void LoadPlugins();
     // Connects and, when the source is now connected, tells the observers and adds its DBMS to the
     // products; keepConnection also sets the DBMS macros and saves the connection parameters.
     bool OpenAndAnnounce(CVDSN& dsn, bool noLoginDialog, bool keepConnection);

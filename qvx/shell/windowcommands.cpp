@@ -18,7 +18,15 @@ namespace
 {
 // The window menu's list of windows after its fixed entry.
 constexpr int MAX_LISTED = wxID_MDI_WINDOW_LAST - wxID_MDI_WINDOW_FIRST;
+
+const unsigned TAB_MENU_COMMANDS[] = {ID_FILE_SAVE, ID_FILE_CLOSE, ID_TAB_COPY_PATH, ID_TAB_OPEN_FOLDER,
+                                      ID_RUN};
 } // namespace
+
+std::span<const unsigned> CWindowCommands::GetTabMenuCommands()
+{
+    return TAB_MENU_COMMANDS;
+}
 
 CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
 {
@@ -48,9 +56,7 @@ CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
                            if (event.GetSelection() != wxNOT_FOUND)
                                notebook->SetSelection(size_t(event.GetSelection()));
                            wxMenu menu;
-                           for (unsigned command :
-                                {unsigned(ID_FILE_SAVE), unsigned(ID_FILE_CLOSE), unsigned(ID_TAB_COPY_PATH),
-                                 unsigned(ID_TAB_OPEN_FOLDER), unsigned(ID_RUN)})
+                           for (unsigned command : TAB_MENU_COMMANDS)
                            {
                                const CommandText* text = FindCommandText(command);
                                menu.Append(platform::WindowId(int(command)), text ? text->label : L"");

@@ -2,6 +2,8 @@
 // The Window menu: the window list dialog (131), the open query windows listed in the menu to
 // switch between them, and the context menu of a window's tab. UI thread only.
 
+#include <span>
+
 class CMainFrame;
 class wxMenuEvent;
 
@@ -9,6 +11,9 @@ class CWindowCommands
 {
 public:
     explicit CWindowCommands(CMainFrame& frame);
+
+    // The entries of a tab's context menu, in their order.
+    static std::span<const unsigned> GetTabMenuCommands();
 
 private:
     void ListWindows(wxMenuEvent& event);

@@ -33,6 +33,7 @@ TEST_F(RecordsetTest, DescribesColumnsAndReadsForwardOnly)
     EXPECT_THROW(recordset.GetODBCFieldInfo(2), std::out_of_range);
     EXPECT_THROW(recordset.GetFieldText(-1), std::out_of_range);
 
+    EXPECT_TRUE(recordset.IsBound()) << "the driver reads bound columns again, so fields come with the row";
     ASSERT_FALSE(recordset.IsEOF());
     EXPECT_STREQ(recordset.GetFieldText(0), L"7");
     EXPECT_STREQ(recordset.GetFieldText(1), L"x");

@@ -48,24 +48,25 @@ struct ProgramRun
     bool shown = false;
     int status = -1;
     std::string errors;
+    std::string mappedFiles; // the program's memory map once its window showed
 };
 
 const std::string ERROR_FILE = testing::TempDir() + "qvx-stderr.txt";
 
 // Starts the program with its standard error in ERROR_FILE; 0 when it could not start.
-pid_t Start(const std::vector<const char*>& arguments)
+pid_t Start(const std::vector<const char*>& arguments, const char* program = QVX_PROGRAM)
 {
     const std::string& errorFile = ERROR_FILE;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // posix_spawn takes the words as char* but leaves them unchanged.
-    std::vector<char*> argv{const_cast<char*>(QVX_PROGRAM)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const char* argument : arguments)
         argv.push_back(const_cast<char*>(argument));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, QVX_PROGRAM, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : 0;
 }
@@ -92,10 +93,10 @@ void AwaitEnd(pid_t pid, std::chrono::milliseconds limit, ProgramRun& run)
 }
 
 // Starts the program, waits for its main window, asks it to end and waits for its exit.
-ProgramRun StartAndEnd(const std::vector<const char*>& arguments)
+ProgramRun StartAndEnd(const std::vector<const char*>& arguments, const char* program = QVX_PROGRAM)
 {
     ProgramRun run;
-    const pid_t pid = Start(arguments);
+    const pid_t pid = Start(arguments, program);
     if (pid == 0)
         return run;
     for (auto waited = 0ms; waited < 30s && !run.shown; waited += 100ms)
@@ -103,6 +104,8 @@ ProgramRun StartAndEnd(const std::vector<const char*>& arguments)
         std::this_thread::sleep_for(100ms);
         run.shown = MainWindowShown();
     }
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    run.mappedFiles.assign(std::istreambuf_iterator<char>(maps), {});
     kill(pid, SIGTERM);
     AwaitEnd(pid, 30s, run);
     return run;
@@ -156,52 +159,12 @@ TEST(Program, EndsWithConnectionsAndOptionsSaved)
     EXPECT_NE(profile.find("ConfigDir="), std::string::npos) << profile;
 }
 
-TEST(Program, InstallKnowsTheScriptTypesSoAStartRegistersNothing)
+namespace
 {
-    const fs::path prefix = qvxtest::GetSandbox().root / "prefix";
-    const std::string install = std::string("'" QVX_CMAKE "' --install '" QVX_BINARY_DIR "' --prefix '") +
-                                prefix.string() + "' >/dev/null";
-    ASSERT_EQ(std::system(install.c_str()), 0);
-    const fs::path desktop = prefix / "share" / "applications" / "qorvex.desktop";
-    ASSERT_TRUE(fs::exists(desktop));
-    EXPECT_EQ(std::system(("desktop-file-validate '" + desktop.string() + "'").c_str()), 0);
-    EXPECT_NE(ReadText(desktop).find("Exec=\"" + (prefix / "bin" / "qvx").string() + "\" -new"),
-              std::string::npos);
-    EXPECT_TRUE(fs::exists(prefix / "share" / "mime" / "mime.cache")); // the database was refreshed
-    EXPECT_TRUE(fs::exists(prefix / "bin" / "qvx"));
-
-    const char* before = std::getenv("XDG_DATA_DIRS");
-    const std::string saved = before ? before : "";
-    setenv("XDG_DATA_DIRS", (prefix / "share").c_str(), 1);
-    CVRegisterShellType shellType;
-    EXPECT_TRUE(shellType.IsRegistered(L".qsl"));
-    EXPECT_TRUE(shellType.IsRegistered(L".qvxql"));
-    fs::remove(UserMimePackage("qsl"));
-    fs::remove(UserMimePackage("qvxql"));
-    EXPECT_TRUE(StartAndEnd({}).shown);
-    EXPECT_FALSE(fs::exists(UserMimePackage("qsl")));
-    EXPECT_FALSE(fs::exists(UserMimePackage("qvxql")));
-
-    // Without an install the first start registers both types for the user.
-    setenv("XDG_DATA_DIRS", (qvxtest::GetSandbox().root / "nothing-installed").c_str(), 1);
-    EXPECT_TRUE(StartAndEnd({}).shown);
-    EXPECT_TRUE(fs::exists(UserMimePackage("qsl")));
-    EXPECT_TRUE(fs::exists(UserMimePackage("qvxql")));
-    if (before)
-        setenv("XDG_DATA_DIRS", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_DIRS");
-}
-
-// A script started from the command line exports through the text export plug-in and ends the program.
-TEST(Program, AutostartScriptExportsThroughThePluginAndEndsTheProgram)
+// Runs a script that exports through the text export plug-in and ends the program with its
+// -autostart switch, configuration folder `folder`; answers the exported text.
+std::string RunExportScript(const fs::path& folder, const char* program = QVX_PROGRAM)
 {
-    const fs::path folder = qvxtest::GetSandbox().root / "autostart";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "qvx.config")
-        << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN "\" activated=\"1\"/>"
-           "</plugins></qvx.config>";
     const fs::path exported = folder / "export.txt";
     const fs::path script = folder / "export.qsl";
     std::ofstream(script)
@@ -211,12 +174,85 @@ TEST(Program, AutostartScriptExportsThroughThePluginAndEndsTheProgram)
            "SELECT 1 AS n, NULL AS missing, '' AS empty, 'say \"hi\"' AS quote, 'Grüße' AS umlaut\n"
            "UNION ALL SELECT 2, 'plain', 'x y', '\"', 'ÄÖÜ';\n"
            "EXIT SHUTDOWN;\n";
-
     ProgramRun run;
-    const pid_t pid = Start({"-autostart", "-cd", folder.c_str(), script.c_str()});
-    ASSERT_NE(pid, 0);
+    const pid_t pid = Start({"-autostart", "-cd", folder.c_str(), script.c_str()}, program);
+    EXPECT_NE(pid, 0);
+    if (pid == 0)
+        return {};
     AwaitEnd(pid, 60s, run);
-    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal or did not end by itself\n" << run.errors;
+    EXPECT_TRUE(WIFEXITED(run.status)) << "ended by a signal or did not end by itself\n" << run.errors;
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.errors;
-    EXPECT_EQ(ReadText(exported), ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
+    return ReadText(exported);
+}
+} // namespace
+
+// Installed into a prefix, the program finds its libraries and the text export plug-in there with
+// no configuration, and the desktop knows its script types, so a start registers nothing.
+TEST(Program, InstalledProgramFindsItsPluginAndDesktopFiles)
+{
+    const fs::path prefix = qvxtest::GetSandbox().root / "prefix";
+    const std::string install = std::string("'" QVX_CMAKE "' --install '" QVX_BINARY_DIR "' --prefix '") +
+                                prefix.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    const fs::path program = prefix / "bin" / "qvx";
+    const fs::path libraries = prefix / "lib" / "qorvex";
+    ASSERT_TRUE(fs::exists(program));
+    EXPECT_TRUE(fs::exists(libraries / "veldump.so"));
+    const fs::path desktop = prefix / "share" / "applications" / "qorvex.desktop";
+    ASSERT_TRUE(fs::exists(desktop));
+    EXPECT_EQ(std::system(("desktop-file-validate '" + desktop.string() + "'").c_str()), 0);
+    const std::string entry = ReadText(desktop);
+    EXPECT_NE(entry.find("Exec=\"" + program.string() + "\" -new"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=qorvex\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" / "qorvex.svg"));
+    EXPECT_TRUE(fs::exists(prefix / "share" / "mime" / "mime.cache")); // the database was refreshed
+
+    const char* before = std::getenv("XDG_DATA_DIRS");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_DIRS", (prefix / "share").c_str(), 1);
+    CVRegisterShellType shellType;
+    EXPECT_TRUE(shellType.IsRegistered(L".qsl"));
+    EXPECT_TRUE(shellType.IsRegistered(L".qvxql"));
+    fs::remove(UserMimePackage("qsl"));
+    fs::remove(UserMimePackage("qvxql"));
+    // A first start: no configuration names a plug-in, the one installed beside the libraries loads.
+    fs::remove(qvxtest::GetSandbox().configHome / "QVX" / "qvx.config");
+    const ProgramRun run = StartAndEnd({}, program.c_str());
+    EXPECT_TRUE(run.shown);
+    EXPECT_NE(run.mappedFiles.find((libraries / "veldump.so").string()), std::string::npos)
+        << run.mappedFiles;
+    EXPECT_NE(run.mappedFiles.find((libraries / "libvelkit.so").string()), std::string::npos);
+    EXPECT_EQ(run.mappedFiles.find(QVX_BINARY_DIR "/"), std::string::npos) << "nothing from the build";
+    EXPECT_FALSE(fs::exists(UserMimePackage("qsl")));
+    EXPECT_FALSE(fs::exists(UserMimePackage("qvxql")));
+
+    const fs::path folder = qvxtest::GetSandbox().root / "installed-autostart";
+    fs::create_directories(folder);
+    EXPECT_EQ(RunExportScript(folder, program.c_str()), ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
+
+    // Without an install the first start registers both types for the user, in one go: two
+    // database refreshes at once would fail on each other's files.
+    setenv("XDG_DATA_DIRS", (qvxtest::GetSandbox().root / "nothing-installed").c_str(), 1);
+    const ProgramRun uninstalled = StartAndEnd({});
+    EXPECT_TRUE(uninstalled.shown);
+    EXPECT_TRUE(fs::exists(UserMimePackage("qsl")));
+    EXPECT_TRUE(fs::exists(UserMimePackage("qvxql")));
+    EXPECT_EQ(uninstalled.errors.find("Failed to rename"), std::string::npos) << uninstalled.errors;
+    if (before)
+        setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_DIRS");
+}
+
+// A script started from the command line exports through the configured text export plug-in and
+// ends the program.
+TEST(Program, AutostartScriptExportsThroughThePluginAndEndsTheProgram)
+{
+    const fs::path folder = qvxtest::GetSandbox().root / "autostart";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "qvx.config")
+        << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN "\" activated=\"1\"/>"
+           "</plugins></qvx.config>";
+    EXPECT_EQ(RunExportScript(folder), ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
 }

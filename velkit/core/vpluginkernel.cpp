@@ -52,10 +52,13 @@ bool CVPluginKernel::Forget(const wxString& path)
 
 int CVPluginKernel::Load()
 {
+    m_bFoundList = false;
     CQvxConfig config;
     if (!config.Open())
         return 1;
-    const std::unique_ptr<Domkit::CXmlNodes> children = config.GetNode(SECTION, false)->GetChildren();
+    const std::unique_ptr<Domkit::CXmlNode> section = config.GetNode(SECTION, false);
+    m_bFoundList = !section->IsNull();
+    const std::unique_ptr<Domkit::CXmlNodes> children = section->GetChildren();
     for (int index = 0; index < children->GetCount(); ++index)
     {
         const std::unique_ptr<Domkit::CXmlNode> child = children->GetItem(index);

@@ -36,6 +36,9 @@ public:
     // Loads every plug-in listed in the configuration file with its stored activation; a failing
     // one is reported and skipped, but kept for Save. Answers 1, also when the file cannot be read.
     int Load();
+    // True after Load found a plug-in list in the configuration (Save wrote one, maybe empty); a
+    // first start finds none and may load the plug-ins that ship with the program instead.
+    bool FoundList() const { return m_bFoundList; }
     // 1 when the plug-in is loaded afterwards (a known path is left as it is), 0 when loading
     // failed (reported to the main window). An exception of any type from the library's
     // registration fails it; the objects it added to the server by then are deleted before the
@@ -97,4 +100,5 @@ private:
     Entries m_plugins;
     CVRecordsetServer m_server;
     std::vector<Remembered> m_notLoaded;
+    bool m_bFoundList = false;
 };

@@ -166,12 +166,27 @@ bool IsEmptyFile(const wxString& file)
 
 bool CVRegisterShellType::Register(const wxString& extension)
 {
-    if (!IsExtension(extension) || !WriteMimePackage(extension))
-        return false;
-    WriteDesktopEntry(extension);
-    WriteTemplate(extension);
-    RefreshDesktopDatabases();
-    return true;
+    return RegisterAll({extension});
+}
+
+bool CVRegisterShellType::RegisterAll(const std::vector<wxString>& extensions)
+{
+    bool all = true;
+    bool any = false;
+    for (const wxString& extension : extensions)
+    {
+        if (!IsExtension(extension) || !WriteMimePackage(extension))
+        {
+            all = false;
+            continue;
+        }
+        WriteDesktopEntry(extension);
+        WriteTemplate(extension);
+        any = true;
+    }
+    if (any)
+        RefreshDesktopDatabases();
+    return all;
 }
 
 bool CVRegisterShellType::UnRegister(const wxString& extension)

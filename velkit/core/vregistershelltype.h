@@ -6,6 +6,8 @@
 
 #include "platform/text.h"
 
+#include <vector>
+
 class CVRegisterShellType
 {
 public:
@@ -18,6 +20,10 @@ public:
     // form or the type file could not be written; the desktop entry and the template are extras
     // whose failure does not count. The desktop's databases are refreshed afterwards.
     bool Register(const wxString& extension);
+    // Register for several extensions with one refresh of the databases at the end: the refresh
+    // runs in the background, and two of them at once race on the same files. True when every
+    // extension was registered.
+    bool RegisterAll(const std::vector<wxString>& extensions);
     // Removes what Register wrote (a template the person has filled is kept).
     bool UnRegister(const wxString& extension);
     // True when the type is known for the user (XDG data home) or was installed for the system

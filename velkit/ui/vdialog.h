@@ -102,3 +102,28 @@ private:
     wxString m_strHeaderTitle;
     wxString m_strHeaderDescription;
 };
+
+// The one modeless dialog an owner keeps in `kept` (the main window's find and replace dialogs):
+// on first use made by `make` and created (null when it cannot be); then handed to `attach`, shown,
+// centred over its parent the first time only and raised.
+template <class Dialog, class Make, class Attach>
+Dialog* ShowKeptDialog(wxWeakRef<Dialog>& kept, Make make, Attach attach)
+{
+    const bool first = !kept;
+    if (first)
+    {
+        Dialog* made = make();
+        if (!made->CreateModeless())
+        {
+            made->Destroy();
+            return nullptr;
+        }
+        kept = made;
+    }
+    attach(*kept);
+    kept->Show();
+    if (first && kept->GetParent())
+        kept->CentreOnParent();
+    kept->Raise();
+    return kept.get();
+}

@@ -96,7 +96,7 @@ void ConnectedSource::DropTestTables()
          {"DROP VIEW IF EXISTS sb_view", "DROP TABLE IF EXISTS sb_child", "DROP TABLE IF EXISTS sb_parent",
           "DROP TABLE IF EXISTS sb_lonely", "DROP TABLE IF EXISTS sb_new",
           "DROP TABLE IF EXISTS \"sb_back\\ntab\"", "DROP TABLE IF EXISTS sb_x",
-          "DROP TABLE IF EXISTS \"SB_X\"", "DROP TABLE IF EXISTS sb_cols",
+          "DROP TABLE IF EXISTS \"SB_X\"", "DROP TABLE IF EXISTS sb_cols", "DROP TABLE IF EXISTS \"sb sel\"",
           "DROP FUNCTION IF EXISTS sb_add(integer, integer)"})
     {
         if (!IsPostgres() && std::string(sql).find("FUNCTION") != std::string::npos)

@@ -24,6 +24,9 @@ protected:
     void SetUp() override
     {
         qvxtest::GuiTest::SetUp();
+        // The running application's own, given back afterwards for the tests that follow.
+        m_previousOptions = &AppServices::GetOptions();
+        m_previousConnections = AppServices::GetConnections();
         AppServices::SetOptions(&m_options);
         m_options.SQL.Quotes = 0;
         AppServices::SetConnections(&m_connections);
@@ -39,8 +42,8 @@ protected:
     void TearDown() override
     {
         m_connections.Disconnect(m_dsn);
-        AppServices::SetConnections(nullptr);
-        AppServices::SetOptions(nullptr);
+        AppServices::SetConnections(m_previousConnections);
+        AppServices::SetOptions(m_previousOptions);
         qvxtest::GuiTest::TearDown();
     }
     // The picker answered by the person; out starts as "unchanged".
@@ -54,6 +57,8 @@ protected:
     CVDSN m_dsn{qvxtest::SQLITE_DSN, CVDSN::DSN_USER};
     COptionsManager m_options;
     CVConnections m_connections;
+    COptionsManager* m_previousOptions = nullptr;
+    CVConnections* m_previousConnections = nullptr;
 };
 } // namespace
 

@@ -2,16 +2,17 @@
 // over the sandbox's SQLite data source; the person's answers through the seams.
 
 #include "apptesting.h"
+#include "ownserver.h"
 
 #include "qvx/query/gridbar.h"
 #include "qvx/query/odbcliteral.h"
 #include "qvx/query/outputbar.h"
+#include "qvx/query/replacedlg.h"
 #include "qvx/query/sqlchildframe.h"
 #include "qvx/query/sqldoc.h"
 #include "qvx/query/sqlview.h"
 #include "qvx/shell/maincommands.h"
-
-#include "velconn/dsnstore.h"
+#include "qvx/shell/mainframe.h"
 
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
@@ -31,19 +32,18 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <map>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace MainCommand;
 
@@ -63,6 +63,16 @@ std::string ReadBytes(const std::filesystem::path& path)
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool HasFocusWithin(const wxWindow& window)
+{
+    for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+    {
+        if (focus == &window)
+            return true;
+    }
+    return false;
 }
 
 class SaveAnswer : public platform::FileDialogs
@@ -90,73 +100,6 @@ public:
     ~FixedClock() override { platform::SetClock(nullptr); }
     platform::LocalTime Now() const override { return {2024, 2, 29, 7, 5, 9, 0}; }
     std::int64_t TickMilliseconds() const override { return 0; }
-};
-
-// A PostgreSQL cluster of the test's own (the test command's server must keep running for the
-// others), which the test stops and starts again, and a user data source naming it.
-class OwnServer
-{
-public:
-    static constexpr const wchar_t* DSN = L"QvxPgStopped";
-
-    ~OwnServer()
-    {
-        if (m_folder.empty())
-            return;
-        try
-        {
-            VELM::ODBC::RemoveDataSource(VELM::ODBC::DsnScope::User, DSN);
-        }
-        catch (const VELM::ODBC::CInstallerError&)
-        {
-        }
-        Cluster("stop");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    bool Start()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvx-stopped-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return false;
-        m_folder = pattern;
-        if (!Cluster("start"))
-            return false;
-        std::ifstream env(m_folder / "env");
-        for (std::string line; std::getline(env, line);)
-        {
-            const auto equals = line.find('=');
-            if (line.rfind("export ", 0) == 0 && equals != std::string::npos)
-                m_env[line.substr(7, equals - 7)] = wxString::FromUTF8(line.substr(equals + 1));
-        }
-        VELM::ODBC::AddDataSource(VELM::ODBC::DsnScope::User, DSN, qvxtest::POSTGRES_DRIVER,
-                                  {{L"Servername", m_env["QVX_PG_HOST"]},
-                                   {L"Port", m_env["QVX_PG_PORT"]},
-                                   {L"Database", m_env["QVX_PG_DATABASE"]},
-                                   {L"SSLmode", L"disable"},
-                                   {L"UseDeclareFetch", L"1"}});
-        return true;
-    }
-    // The fast shutdown: every session is ended at once.
-    bool Stop() { return Cluster("stop"); }
-    bool Resume() { return Cluster("resume"); }
-    wxString User() { return m_env["QVX_PG_USER"]; }
-    wxString Password() { return m_env["QVX_PG_PASSWORD"]; }
-
-private:
-    bool Cluster(const char* action) const
-    {
-        const std::string folder = m_folder.string();
-        char* argv[] = {const_cast<char*>(QVX_PG_CLUSTER), const_cast<char*>(action),
-                        const_cast<char*>(folder.c_str()), nullptr};
-        pid_t child = 0;
-        int status = 0;
-        return posix_spawn(&child, QVX_PG_CLUSTER, nullptr, nullptr, argv, environ) == 0 &&
-               waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-    std::filesystem::path m_folder;
-    std::map<std::string, wxString> m_env;
 };
 
 class SqlWindow : public testing::Test
@@ -236,6 +179,21 @@ protected:
     static wxString Output(CSQLDoc& document)
     {
         return Frame(document).GetOutputBar()->GetTextCtrl()->GetValue();
+    }
+    // The main window, as its menus, toolbars and keys send commands and ask their states.
+    CMainFrame& Main() const { return *wxDynamicCast(m_app->GetTopWindow(), CMainFrame); }
+    bool MainCommand(unsigned command) const
+    {
+        wxCommandEvent event(wxEVT_MENU, platform::WindowId(int(command)));
+        event.SetEventObject(&Main());
+        return Main().ProcessWindowEvent(event);
+    }
+    bool MainEnabled(unsigned command) const
+    {
+        wxUpdateUIEvent event(platform::WindowId(int(command)));
+        event.SetEventObject(&Main());
+        Main().ProcessWindowEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
     }
     static void Type(CSQLDoc& document, const wxString& text)
     {
@@ -568,15 +526,262 @@ TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKee
     EXPECT_FALSE(KT::MAKROS::Makro(L"$(.LastMessage)").empty());
 }
 
+// The record commands of the main window's "SQL" toolbar and keys, as the grid on the selected tab
+// answers them: states written first, previous, next, last ("F", "P", "N", "L"; "-" disabled).
+TEST_F(SqlWindow, TheMainWindowsRecordCommandsMoveTheGridOnTheSelectedTabByTheGridsRules)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    const unsigned records[] = {ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST};
+    const auto states = [&]
+    {
+        std::string written;
+        for (size_t index = 0; index < std::size(records); ++index)
+            written += MainEnabled(records[index]) ? "FPNL"[index] : '-';
+        return written;
+    };
+    EXPECT_EQ(states(), "----") << "no grid";
+
+    Editor(*document).SetText(L"SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3;");
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u) << Output(*document);
+    CGridBar& grid = *frame.GetResultGrids().front();
+    CKTGridCtrl& cells = *grid.GetGridCtrl();
+    wxAuiNotebook& tabs = *frame.GetTabGroup();
+    tabs.SetSelection(size_t(tabs.GetPageIndex(&grid)));
+    Editor(*document).SetFocus();
+    wxYield();
+    cells.ClearSelection();
+    EXPECT_EQ(states(), "----") << "no selection";
+
+    cells.SetGridCursor(0, 0);
+    cells.SelectRow(0);
+    const auto row = [&cells]
+    {
+        int top = -1, bottom = -1;
+        cells.GetSelectedRowRange(top, bottom);
+        return top == bottom && top == cells.GetGridCursorRow() ? top : -1;
+    };
+    const struct
+    {
+        unsigned command;
+        int row;
+        const char* states;
+    } steps[] = {
+        {ID_RECORD_NEXT, 1, "FPNL"},
+        {ID_RECORD_LAST, 2, "FP--"},
+        {ID_RECORD_PREV, 1, "FPNL"},
+        {ID_RECORD_FIRST, 0, "--NL"},
+    };
+    EXPECT_EQ(states(), "--NL");
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "command " << step.command);
+        EXPECT_TRUE(MainCommand(step.command));
+        EXPECT_EQ(row(), step.row);
+        EXPECT_EQ(states(), step.states);
+    }
+    EXPECT_FALSE(MainCommand(ID_RECORD_PREV)) << "a disabled one leaves its key to the focused window";
+
+    // The keys as a person presses them: in the editor they keep their editor meaning, in the grid
+    // they are the record commands.
+    wxStyledTextCtrl& editor = Editor(*document);
+    wxUIActionSimulator person;
+    // The main window raised (which gives it the keyboard where no window manager does) and the
+    // pointer over the window; tried again when another test's window took the key.
+    const auto press = [this, &person](wxWindow& window, int key, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+        {
+            Main().Raise();
+            person.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(8, 8));
+            window.SetFocus();
+            for (int turn = 0; turn < 100 && !HasFocusWithin(window); ++turn)
+                wxYield();
+            person.Char(key, wxMOD_CONTROL);
+            for (int turn = 0; turn < 200 && !done(); ++turn)
+            {
+                wxMilliSleep(5);
+                wxYield();
+            }
+        }
+    };
+    press(editor, WXK_END, [&editor] { return editor.GetCurrentPos() == editor.GetLength(); });
+    EXPECT_EQ(editor.GetCurrentPos(), editor.GetLength());
+    EXPECT_EQ(row(), 0) << "the grid stays";
+    press(cells, WXK_DOWN, [&row] { return row() == 1; });
+    EXPECT_EQ(row(), 1);
+    press(editor, WXK_HOME, [&editor] { return editor.GetCurrentPos() == 0; });
+    EXPECT_EQ(editor.GetCurrentPos(), 0);
+    EXPECT_EQ(row(), 1);
+
+    frame.ShowOutputPane(true, true);
+    EXPECT_EQ(states(), "----") << "the output's tab hides the grid";
+    Command(*document, ID_CLOSE_RESULTS);
+    EXPECT_EQ(states(), "----");
+    EXPECT_FALSE(MainCommand(ID_RECORD_NEXT));
+}
+
+template <class Control> Control& DialogItem(CReplaceDlg& dialog, int id)
+{
+    auto* control = dynamic_cast<Control*>(wxWindow::FindWindowById(platform::WindowId(id), &dialog));
+    if (!control)
+        throw std::logic_error("no such control");
+    return *control;
+}
+
+void Click(CReplaceDlg& dialog, int id)
+{
+    wxButton& button = DialogItem<wxButton>(dialog, id);
+    wxCommandEvent click(wxEVT_BUTTON, button.GetId());
+    click.SetEventObject(&button);
+    button.ProcessWindowEvent(click);
+}
+
+bool IsButtonEnabled(CReplaceDlg& dialog, int id)
+{
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return DialogItem<wxButton>(dialog, id).IsEnabled();
+}
+
+void Fill(CReplaceDlg& dialog, const wxString& text, const wxString& replacement, bool wholeWord,
+          bool matchCase)
+{
+    DialogItem<wxComboBox>(dialog, CReplaceDlg::IDC_FIND_TEXT).SetValue(text);
+    DialogItem<wxComboBox>(dialog, CReplaceDlg::IDC_REPLACE_TEXT).SetValue(replacement);
+    DialogItem<wxCheckBox>(dialog, CReplaceDlg::IDC_WHOLE_WORD).SetValue(wholeWord);
+    DialogItem<wxCheckBox>(dialog, CReplaceDlg::IDC_MATCH_CASE).SetValue(matchCase);
+}
+
+wxString Status(CReplaceDlg& dialog)
+{
+    return DialogItem<wxStaticText>(dialog, CReplaceDlg::IDC_STATUS).GetLabel();
+}
+
+TEST_F(SqlWindow, ReplaceAllByWordAndCaseIsOneUndoStep)
+{
+    CSQLDoc* document = Open();
+    wxStyledTextCtrl& editor = Editor(*document);
+    EXPECT_FALSE(MainEnabled(ID_EDIT_REPLACE)) << "nothing to replace in";
+    editor.SetText(L"select id from t");
+    EXPECT_TRUE(MainEnabled(ID_EDIT_REPLACE));
+    editor.SetSelection(7, 9);
+    EXPECT_TRUE(MainCommand(ID_EDIT_REPLACE));
+    CReplaceDlg* dialog = Main().GetReplaceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetView(), &View(*document));
+    EXPECT_EQ(dialog->GetTitle(), L"Ersetzen in " + document->GetUserReadableName());
+    EXPECT_EQ(DialogItem<wxComboBox>(*dialog, CReplaceDlg::IDC_FIND_TEXT).GetValue(), L"id")
+        << "the selected word";
+
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* find;
+        const wchar_t* replacement;
+        bool wholeWord;
+        bool matchCase;
+        const wchar_t* replaced;
+        const wchar_t* status;
+    } cases[] = {
+        {L"id ID Id2 xid id;", L"id", L"nr", false, false, L"nr nr nr2 xnr nr;", L"5 Vorkommnisse ersetzt."},
+        {L"id ID Id2 xid id;", L"id", L"nr", true, false, L"nr nr Id2 xid nr;", L"3 Vorkommnisse ersetzt."},
+        {L"id ID Id2 xid id;", L"id", L"nr", false, true, L"nr ID Id2 xnr nr;", L"3 Vorkommnisse ersetzt."},
+        {L"id ID Id2 xid id;", L"id", L"nr", true, true, L"nr ID Id2 xid nr;", L"2 Vorkommnisse ersetzt."},
+        {L"id ID", L"id", L"idid", false, false, L"idid idid", L"2 Vorkommnisse ersetzt."},
+        {L"Maß und Maß;", L"Maß", L"Größe", false, false, L"Größe und Größe;", L"2 Vorkommnisse ersetzt."},
+        {L"select", L"id", L"nr", false, false, L"select", L"0 Vorkommnisse ersetzt."},
+        {L"x = 1", L"x", L"", false, false, L" = 1", L"1 Vorkommnis ersetzt."},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.replaced);
+        editor.SetText(test.text);
+        editor.EmptyUndoBuffer();
+        Fill(*dialog, test.find, test.replacement, test.wholeWord, test.matchCase);
+        Click(*dialog, CReplaceDlg::IDC_REPLACE_ALL);
+        EXPECT_EQ(editor.GetText(), test.replaced);
+        EXPECT_EQ(Status(*dialog), test.status);
+        MainCommand(ID_EDIT_UNDO);
+        EXPECT_EQ(editor.GetText(), test.text) << "one undo takes all back";
+    }
+    dialog->Hide();
+}
+
+TEST_F(SqlWindow, ReplaceTakesTheSelectedHitAndSelectsTheNextReadOnlyRefusesAndAClosedWindowHidesIt)
+{
+    CSQLDoc* document = Open();
+    wxStyledTextCtrl& editor = Editor(*document);
+    editor.SetText(L"a id b ID c");
+    editor.GotoPos(0);
+    MainCommand(ID_EDIT_REPLACE);
+    CReplaceDlg& dialog = *Main().GetReplaceDialog();
+    Fill(dialog, L"id", L"nr", false, false);
+
+    // A selection that is no hit is passed over to the next hit.
+    editor.SetSelection(0, 1);
+    Click(dialog, CReplaceDlg::IDC_REPLACE);
+    EXPECT_EQ(editor.GetText(), L"a id b ID c");
+    EXPECT_EQ(editor.GetSelectedText(), L"id");
+    EXPECT_EQ(Status(dialog), L"");
+    Click(dialog, CReplaceDlg::IDC_REPLACE);
+    EXPECT_EQ(editor.GetText(), L"a nr b ID c");
+    EXPECT_EQ(editor.GetSelectionStart(), 7);
+    EXPECT_EQ(editor.GetSelectedText(), L"ID");
+    EXPECT_EQ(Status(dialog), L"1 Vorkommnis ersetzt.");
+    {
+        qvxtest::MessageBoxAnswers person;
+        Click(dialog, CReplaceDlg::IDC_REPLACE);
+        EXPECT_EQ(editor.GetText(), L"a nr b nr c");
+        ASSERT_EQ(person.texts.size(), 1u);
+        EXPECT_EQ(person.texts[0], L"'id' nicht gefunden.") << "no hit after the last";
+        Click(dialog, CReplaceDlg::IDC_FIND_NEXT);
+        EXPECT_EQ(person.texts.size(), 2u);
+    }
+    // The find dialog's text and options are the same parameters; the direction is always down.
+    View(*document).GetSearchParams().m_bUp = 1;
+    editor.SetText(L"x x");
+    editor.GotoPos(0);
+    Fill(dialog, L"x", L"y", false, false);
+    Click(dialog, CReplaceDlg::IDC_FIND_NEXT);
+    EXPECT_EQ(editor.GetSelectionStart(), 0);
+    EXPECT_EQ(View(*document).GetSearchParams().m_strText, L"x");
+    EXPECT_EQ(View(*document).GetSearchParams().m_bUp, 0);
+
+    EXPECT_TRUE(IsButtonEnabled(dialog, CReplaceDlg::IDC_REPLACE_ALL));
+    editor.SetReadOnly(true);
+    EXPECT_FALSE(MainEnabled(ID_EDIT_REPLACE));
+    EXPECT_TRUE(IsButtonEnabled(dialog, CReplaceDlg::IDC_FIND_NEXT));
+    EXPECT_FALSE(IsButtonEnabled(dialog, CReplaceDlg::IDC_REPLACE));
+    EXPECT_FALSE(IsButtonEnabled(dialog, CReplaceDlg::IDC_REPLACE_ALL));
+    Click(dialog, CReplaceDlg::IDC_REPLACE_ALL);
+    EXPECT_EQ(editor.GetText(), L"x x");
+    editor.SetReadOnly(false);
+    Fill(dialog, L"", L"y", false, false);
+    EXPECT_FALSE(IsButtonEnabled(dialog, CReplaceDlg::IDC_FIND_NEXT)) << "no search text";
+
+    wxWeakRef<CReplaceDlg> kept(&dialog);
+    m_app->m_bScriptExit = true;
+    m_app->GetDocManager()->CloseDocument(document, true);
+    m_app->m_bScriptExit = false;
+    for (int turn = 0; turn < 20 && kept && kept->IsShown(); ++turn)
+        wxYield();
+    ASSERT_TRUE(kept) << "the main window keeps its dialog";
+    EXPECT_EQ(kept->GetView(), nullptr);
+    EXPECT_FALSE(kept->IsShown());
+}
+
 // The server goes down while the person reads a message of the script: the next statement fails
 // with a report, the run stops, the editor keeps its text, and once the server is back the script
 // reconnects and reads again.
 TEST_F(SqlWindow, PostgresServerStoppedInTheMiddleOfAScript)
 {
     QVX_REQUIRE_POSTGRES();
-    OwnServer server;
+    qvxtest::OwnServer server;
     ASSERT_TRUE(server.Start());
-    const CVDSN dsn(OwnServer::DSN, CVDSN::DSN_USER);
+    const CVDSN dsn(qvxtest::OwnServer::DSN, CVDSN::DSN_USER);
     CVConnectionInfo info(dsn);
     info.m_strUID = server.User();
     info.SetPassword(server.Password());
@@ -621,7 +826,7 @@ TEST_F(SqlWindow, PostgresServerStoppedInTheMiddleOfAScript)
     ASSERT_TRUE(server.Resume());
     Command(*document, ID_CLOSE_RESULTS);
     const wxString again =
-        wxString(L"DISCONNECT;\nCONNECT USER_DSN ") + OwnServer::DSN + L";\nSELECT 42 AS wieder;";
+        wxString(L"DISCONNECT;\nCONNECT USER_DSN ") + qvxtest::OwnServer::DSN + L";\nSELECT 42 AS wieder;";
     Editor(*document).SetText(again);
     RunAndWait(*document);
     const wxString output2 = Output(*document);

@@ -1,7 +1,7 @@
-// The main window as the program starts it, under Xvfb: every menu item and toolbar button enabled
-// only with a handler (the disabled ones are the commands whose targets are not built yet), the
-// status messages, closing with open connections, looks, tabs, the routing of the find command,
-// the launcher commands and the layout kept in the profile.
+// The main window as the program starts it, under Xvfb: every menu item and toolbar button follows
+// an update rule of its own, without and with a query window; the status messages, closing with open
+// connections, looks, tabs, the routing of the find command, the launcher commands and the layout kept in the
+// profile.
 
 #include "apptesting.h"
 
@@ -11,13 +11,14 @@
 #include "shell/maincommands.h"
 #include "shell/mainframe.h"
 #include "shell/mainstatusbar.h"
-#include "shell/pendingcommands.h"
 #include "shell/propertybar.h"
 #include "shell/reporting.h"
+#include "shell/windowcommands.h"
 
 #include "velkit/core/vcommands.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/ui/vdocmanager.h"
+#include "velkit/ui/vmultidoctemplate.h"
 #include "velkit/ui/vtoolbar.h"
 
 #include "platform/messages.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/clipbrd.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -41,13 +43,8 @@ using namespace MainCommand;
 
 namespace
 {
-// Commands disabled without a target of theirs: the query windows' (their find and snippet picker
-// among them). The issue that builds a target enables its commands and takes them out of this table.
-const std::set<unsigned> PENDING = {
-    ID_EDIT_REPLACE, ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
-};
-
-// Handled by the active query window; the test opens none.
+// The query windows' commands: the active query window answers them; without one the main
+// window's rule disables them.
 const std::set<unsigned> QUERY_WINDOW = {
     ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW,
@@ -84,12 +81,28 @@ const std::set<unsigned> QUERY_WINDOW = {
     ID_TAB_OPEN_FOLDER,
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
+    ID_EDIT_REPLACE,
+    ID_RECORD_FIRST,
+    ID_RECORD_PREV,
+    ID_RECORD_NEXT,
+    ID_RECORD_LAST,
 };
 
-// Disabled by their own rules in the walk's state: no document, no connected active data source,
-// no user tools.
-const std::set<unsigned> DISABLED_BY_RULE = {ID_FILE_CLOSE, ID_FILE_SAVE,  ID_FILE_SAVE_AS,
-                                             ID_DISCONNECT, ID_DATA_TYPES, ID_TOOLS_ENTRY};
+// Disabled by their own rules in either walk: no connected active data source, no user tools.
+const std::set<unsigned> DISABLED_BY_RULE = {ID_DISCONNECT, ID_DATA_TYPES, ID_TOOLS_ENTRY};
+// Disabled by their own rules while no document is open.
+const std::set<unsigned> DISABLED_WITHOUT_DOCUMENT = {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS};
+// Disabled by their own rules in a new, empty query window that is not connected and has no focus:
+// nothing to find or replace in, no search text, no grid, no bookmark on the caret's line, no
+// database, no path, no batch mode, no result grids; completion only in the focused editor;
+// removing comments has no rule yet.
+const std::set<unsigned> DISABLED_IN_EMPTY_WINDOW = {
+    ID_EDIT_FIND,       ID_EDIT_FIND_NEXT, ID_EDIT_REPLACE,          ID_RECORD_FIRST,
+    ID_RECORD_PREV,     ID_RECORD_NEXT,    ID_RECORD_LAST,           ID_BOOKMARK_DELETE,
+    ID_INSERT_TABLE,    ID_INSERT_COLUMNS, ID_INSERT_DRIVER_KEYWORD, ID_TAB_COPY_PATH,
+    ID_TAB_OPEN_FOLDER, ID_END_BATCH,      ID_CLOSE_RESULTS,         ID_COMPLETION,
+    ID_UNCOMMENT,
+};
 
 // Bound by the application or the frame's base, without an update rule of their own.
 const std::set<unsigned> BOUND_WITHOUT_RULE = {ID_APP_EXIT, ID_APP_ABOUT, ID_FILE_PRINT_SETUP,
@@ -105,7 +118,7 @@ CMainFrame& Frame()
 
 struct UpdateState
 {
-    bool answered; // an update rule set the state
+    bool answered; // an update rule set the state or the tick
     bool enabled;
 };
 
@@ -114,7 +127,7 @@ UpdateState Update(CMainFrame& frame, unsigned command)
     wxUpdateUIEvent event(platform::WindowId(int(command)));
     event.SetEventObject(&frame);
     frame.ProcessWindowEvent(event);
-    return {event.GetSetEnabled(), !event.GetSetEnabled() || event.GetEnabled()};
+    return {event.GetSetEnabled() || event.GetSetChecked(), !event.GetSetEnabled() || event.GetEnabled()};
 }
 
 void CollectMenu(const wxMenu& menu, std::set<unsigned>& commands)
@@ -185,11 +198,10 @@ TestFrame* OpenTestFrame()
 }
 } // namespace
 
-TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisabledOnesArePending)
+TEST(MainFrame, EveryCommandsStateFollowsItsOwnRuleWithoutAndWithAQueryWindow)
 {
     CMainFrame& frame = Frame();
     std::set<unsigned> commands;
-    CollectMenu(*frame.GetMenuBar()->GetMenu(0), commands);
     for (size_t menu = 0; menu < frame.GetMenuBar()->GetMenuCount(); ++menu)
         CollectMenu(*frame.GetMenuBar()->GetMenu(menu), commands);
     for (const ToolbarEntry& entry : CMainToolbars::GetEntries())
@@ -203,39 +215,74 @@ TEST(MainFrame, EveryMenuItemAndToolbarButtonIsEnabledOnlyWithAHandlerAndTheDisa
                 commands.insert(unsigned(platform::ProgramId(tool->GetId())));
         }
     }
+    for (const CVAcceleratorTable::Entry& key : frame.GetAccelerators().GetEntries())
+        commands.insert(unsigned(key.command));
+    for (unsigned command : CWindowCommands::GetTabMenuCommands())
+        commands.insert(command);
+    ASSERT_TRUE(std::includes(commands.begin(), commands.end(), QUERY_WINDOW.begin(), QUERY_WINDOW.end()));
     frame.GetMenuBar()->SetFocus(); // the schema browser is not the active pane
-
-    std::set<unsigned> disabled;
-    for (unsigned command : commands)
+    // Every command answers from a rule; the disabled ones are the expected ones.
+    const auto walk = [&](const std::set<unsigned>& expected)
     {
-        SCOPED_TRACE(testing::Message() << "command " << command);
-        const UpdateState state = Update(frame, command);
-        if (!state.enabled)
-            disabled.insert(command);
-        else if (!BOUND_WITHOUT_RULE.count(command))
+        std::set<unsigned> disabled;
+        for (unsigned command : commands)
         {
-            EXPECT_TRUE(state.answered) << "enabled without an update rule of its handler";
+            SCOPED_TRACE(testing::Message() << "command " << command);
+            const UpdateState state = Update(frame, command);
+            if (!state.enabled)
+                disabled.insert(command);
+            if (!BOUND_WITHOUT_RULE.count(command))
+            {
+                EXPECT_TRUE(state.answered) << "no update rule of its own";
+            }
+        }
+        EXPECT_EQ(disabled, expected);
+    };
+    {
+        SCOPED_TRACE("no query window");
+        ASSERT_EQ(frame.GetActiveChild(), nullptr);
+        std::set<unsigned> expected = QUERY_WINDOW;
+        expected.insert(DISABLED_BY_RULE.begin(), DISABLED_BY_RULE.end());
+        expected.insert(DISABLED_WITHOUT_DOCUMENT.begin(), DISABLED_WITHOUT_DOCUMENT.end());
+        walk(expected);
+        // The key of a disabled command is not taken: the focused window (an editor) still gets it.
+        for (unsigned command : {unsigned(ID_RECORD_FIRST), unsigned(ID_DISCONNECT)})
+        {
+            wxCommandEvent key(wxEVT_MENU, platform::WindowId(int(command)));
+            key.SetEventObject(&frame);
+            EXPECT_FALSE(frame.ProcessWindowEvent(key)) << command;
         }
     }
-    std::set<unsigned> expected;
-    for (unsigned command : commands)
+
+    CQorvexApp& app = qvxtest::StartQorvexApp();
+    wxDocument* document = app.m_pDocTemplate->CreateDocument(wxString(), wxDOC_NEW);
+    ASSERT_NE(document, nullptr);
+    wxYield();
+    frame.GetMenuBar()->SetFocus();
+    if (wxTheClipboard->Open())
     {
-        if (PENDING.count(command) || DISABLED_BY_RULE.count(command) || QUERY_WINDOW.count(command))
-            expected.insert(command);
+        wxTheClipboard->SetData(new wxTextDataObject(L"x"));
+        wxTheClipboard->Close();
     }
-    EXPECT_EQ(disabled, expected);
-    // The key of a disabled command is not taken: the focused window (an editor) still gets it.
-    for (unsigned command : {unsigned(ID_RECORD_FIRST), unsigned(ID_DISCONNECT)})
     {
-        wxCommandEvent key(wxEVT_MENU, platform::WindowId(int(command)));
-        key.SetEventObject(&frame);
-        EXPECT_FALSE(frame.ProcessWindowEvent(key)) << command;
+        SCOPED_TRACE("an empty query window");
+        wxWindow* window = frame.GetActiveChild();
+        ASSERT_NE(window, nullptr);
+        std::set<unsigned> expected = DISABLED_IN_EMPTY_WINDOW;
+        expected.insert(DISABLED_BY_RULE.begin(), DISABLED_BY_RULE.end());
+        walk(expected);
+        // Each is the window's own rule, not the main window's for no window.
+        for (unsigned command : QUERY_WINDOW)
+        {
+            wxUpdateUIEvent event(platform::WindowId(int(command)));
+            window->GetEventHandler()->ProcessEvent(event);
+            EXPECT_TRUE(event.GetSetEnabled() || event.GetSetChecked()) << command;
+        }
     }
-    // The program's own list is the table: nothing disabled in secret, nothing forgotten.
-    const std::span<const unsigned> pending = GetPendingCommands();
-    const std::span<const unsigned> queryWindow = GetQueryWindowCommands();
-    EXPECT_EQ(std::set<unsigned>(queryWindow.begin(), queryWindow.end()), QUERY_WINDOW);
-    EXPECT_EQ(std::set<unsigned>(pending.begin(), pending.end()), PENDING);
+    app.m_bScriptExit = true;
+    app.GetDocManager()->CloseDocument(document, true);
+    app.m_bScriptExit = false;
+    wxYield();
 }
 
 TEST(MainFrame, BuildsMenusToolbarsPanesAndStatusPanesInTheirPlaces)

@@ -123,6 +123,27 @@ TEST(RegisterShellType, WritesTheDesktopFilesAndRemovesThemAgain)
     unsetenv("XDG_TEMPLATES_DIR");
 }
 
+// Both script types at once: one refresh after both type files are written, since two refreshes
+// running side by side fail on each other's temporary files.
+TEST(RegisterShellType, RegistersSeveralTypesWithOneRefresh)
+{
+    RecordingLauncher launcher;
+    CVRegisterShellType shell;
+    EXPECT_FALSE(shell.RegisterAll({L".qsl", L"bad", L".qvxql"})) << "one of them is no extension";
+    EXPECT_TRUE(shell.IsRegistered(L".qsl"));
+    EXPECT_TRUE(shell.IsRegistered(L".qvxql"));
+    const wxString data = platform::DataHome();
+    EXPECT_EQ(launcher.started,
+              (std::vector<std::vector<wxString>>{{L"update-mime-database", data + L"/mime"},
+                                                  {L"update-desktop-database", data + L"/applications"}}));
+
+    launcher.started.clear();
+    EXPECT_FALSE(shell.RegisterAll({L"bad"}));
+    EXPECT_TRUE(launcher.started.empty()) << "nothing written, nothing to refresh";
+    shell.UnRegister(L".qsl");
+    shell.UnRegister(L".qvxql");
+}
+
 // A procedure that shuts its own thread down at once, while the owner is still starting it and
 // then shuts it down too: no race on the thread object (the thread sanitizer build tells), no
 // failed detach or join, and the procedure's Wait sees the stop.

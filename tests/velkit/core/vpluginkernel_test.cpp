@@ -87,6 +87,29 @@ protected:
 };
 } // namespace
 
+// Whether a plug-in list was ever saved: a first start finds none and may load what ships instead.
+TEST_F(PluginKernel, LoadTellsWhetherTheConfigurationHoldsAList)
+{
+    const struct
+    {
+        const char* plugins;
+        bool fileWritten;
+        bool found;
+    } cases[] = {{"", false, false}, {"", true, false}, {"<plugins/>", true, true}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "file written: " << each.fileWritten << ", " << each.plugins);
+        fs::remove(m_folder / "qvx.config");
+        if (each.fileWritten)
+            WriteConfig(each.plugins);
+        CVPluginKernel kernel;
+        EXPECT_FALSE(kernel.FoundList());
+        kernel.Load();
+        EXPECT_EQ(kernel.FoundList(), each.found);
+        EXPECT_TRUE(List(kernel).empty());
+    }
+}
+
 TEST_F(PluginKernel, LoadTakesTheConfiguredPluginsOnceEach)
 {
     const wxString expanded = wxString(QVX_TEST_PLUGIN_DIR) + L"/" + QVX_GOOD_PLUGIN;

@@ -85,6 +85,23 @@ protected:
     RecordingObserver m_observer;
 };
 
+// Every row's cells, "<NULL>" for SQL NULL.
+class RowCollector : public CVRecordsetObserver
+{
+public:
+    int OnRSRNewRow(CVRecordsetReader*, int, const wchar_t*) override
+    {
+        rows.emplace_back();
+        return 1;
+    }
+    int OnRSRNewCellData(CVRecordsetReader*, int, int, const wchar_t* text) override
+    {
+        rows.back().push_back(text ? text : L"<NULL>");
+        return 1;
+    }
+    std::vector<std::vector<std::wstring>> rows;
+};
+
 std::string BackendName(const testing::TestParamInfo<Backend>& info)
 {
     return info.param == Backend::Postgres ? "Postgres" : "Sqlite";
@@ -140,6 +157,39 @@ TEST_P(Read, LongValuesAndCharactersBeyondTheBasicPlaneComeBackWhole)
     ASSERT_EQ(m_observer.cells.size(), 1u);
     EXPECT_EQ(m_observer.cells[0].size(), value.size());
     EXPECT_TRUE(m_observer.cells[0] == value);
+}
+
+// Fields arrive in buffers of 256 UTF-16 units fetched with the row; a longer value is read again
+// whole. Lengths around that size come back exactly, in a column whose declared size is smaller
+// than its values (SQLite keeps any length in a VARCHAR(5)), next to a long text column, short
+// numbers and NULLs, the NULLs also right after a value that had to be read again.
+TEST_P(Read, FieldsOfEveryLengthComeBackWholeNextToShortOnesAndNulls)
+{
+    MakeTable(GetParam() == Backend::Postgres ? L"id INTEGER, v VARCHAR(6000), t TEXT, n INTEGER"
+                                              : L"id INTEGER, v VARCHAR(5), t TEXT, n INTEGER");
+    const size_t lengths[] = {0, 5, 254, 255, 256, 257, 5000};
+    std::vector<std::vector<std::wstring>> expected;
+    for (size_t i = 0; i < std::size(lengths); ++i)
+    {
+        const std::wstring v(lengths[i], wchar_t(L'a' + i));
+        const std::wstring t(lengths[std::size(lengths) - 1 - i], wchar_t(L'A' + i));
+        const bool nulls = i % 2 == 1;
+        const std::wstring id = std::to_wstring(i);
+        Execute(wxString::Format(L"INSERT INTO r VALUES (%s, '%s', %s, %s)", id, v,
+                                 nulls ? L"NULL" : L"'" + t + L"'", nulls ? L"NULL" : id));
+        expected.push_back({id, v, nulls ? L"<NULL>" : t, nulls ? L"<NULL>" : id});
+        Execute(wxString::Format(L"INSERT INTO r VALUES (%s, NULL, '%s', NULL)", id, t));
+        expected.push_back({id, L"<NULL>", t, L"<NULL>"});
+    }
+    RowCollector collector;
+    m_reader.AddObserver(&collector);
+    int rows = 0;
+    ASSERT_EQ(ReadAll(L"SELECT id, v, t, n FROM r", rows), 1) << m_reader.GetLastReport().m_strText;
+    m_reader.RemoveObserver(&collector);
+    EXPECT_EQ(rows, int(expected.size()));
+    ASSERT_EQ(collector.rows.size(), expected.size());
+    for (size_t row = 0; row < expected.size(); ++row)
+        EXPECT_TRUE(collector.rows[row] == expected[row]) << "row " << row;
 }
 
 // A script's literal over two lines (LF and CR LF) goes through the splitter to the database and

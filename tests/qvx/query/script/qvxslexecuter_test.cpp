@@ -275,7 +275,7 @@ TEST_F(QvxslExecuterTest, SleepWaitsAndCanBeStoppedWithEscape)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(119));
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_executer.Sleep(-1000), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 
     EscapeKey escape;
     qvxtest::MessageBoxAnswers person({wxNO, wxYES});

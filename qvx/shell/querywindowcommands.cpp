@@ -1,4 +1,4 @@
-#include "pendingcommands.h"
+#include "querywindowcommands.h"
 
 #include "maincommands.h"
 #include "mainframe.h"
@@ -7,19 +7,12 @@
 
 #include "platform/windowids.h"
 
-#include <iterator>
-#include <vector>
-
 using namespace MainCommand;
 
 namespace
 {
-const unsigned PENDING_COMMANDS[] = {
-    // Query windows.
-    ID_EDIT_REPLACE, ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST,
-};
-
-// What the active query window (its frame and editor) handles; with none active they are disabled.
+// What the active query window (its frame, editor and result grids) handles; with none active they
+// are disabled.
 const unsigned QUERY_WINDOW_COMMANDS[] = {
     ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW,
@@ -56,24 +49,17 @@ const unsigned QUERY_WINDOW_COMMANDS[] = {
     ID_TAB_OPEN_FOLDER,
     ID_EDIT_FIND,
     ID_EDIT_FIND_NEXT,
+    ID_EDIT_REPLACE,
+    ID_RECORD_FIRST,
+    ID_RECORD_PREV,
+    ID_RECORD_NEXT,
+    ID_RECORD_LAST,
 };
 } // namespace
 
-std::span<const unsigned> GetPendingCommands()
+void BindQueryWindowCommands(CMainFrame& frame)
 {
-    return PENDING_COMMANDS;
-}
-
-std::span<const unsigned> GetQueryWindowCommands()
-{
-    return QUERY_WINDOW_COMMANDS;
-}
-
-void BindPendingCommands(CMainFrame& frame)
-{
-    std::vector<unsigned> disabled(std::begin(PENDING_COMMANDS), std::end(PENDING_COMMANDS));
-    disabled.insert(disabled.end(), std::begin(QUERY_WINDOW_COMMANDS), std::end(QUERY_WINDOW_COMMANDS));
-    for (unsigned command : disabled)
+    for (unsigned command : QUERY_WINDOW_COMMANDS)
         frame.Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); },
             platform::WindowId(int(command)));
