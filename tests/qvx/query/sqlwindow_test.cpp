@@ -36,6 +36,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
