@@ -67,6 +67,7 @@ const CommandText COMMAND_TEXTS[] = {
     {ID_EXECUTION_PROPERTIES, L"Eigenschaften zur SQL-Ausführung", L"Einstellungen der SQL-Ausführung."},
     {ID_CLOSE_RESULTS, L"Ergebnis-Fenster schließen", L"Schließt alle Ergebnis-Fenster."},
     {ID_SNIPPETS, L"SQL-Snippets verwalten...", L"Verwaltet die SQL-Snippets."},
+    {ID_QUERY_MANAGER, L"&Gespeicherte Abfragen...", L"Verwaltet die gespeicherten Abfragen."},
     {ID_OPEN_WORKING_DIR, L"$(.WorkingDir) öffnen", L"Öffnet das Arbeitsverzeichnis."},
     {ID_OPEN_CONFIG_DIR, L"$(.ConfigDir) öffnen", L"Öffnet das Konfigurationsverzeichnis."},
     {ID_OPEN_MEDIA_DIR, L"$(.MediaDir) öffnen", L"Öffnet das Medienverzeichnis."},

@@ -96,6 +96,7 @@ wxMenu* CreateExtrasMenu()
                            ID_CLOSE_RESULTS,
                            SEPARATOR,
                            ID_SNIPPETS,
+                           ID_QUERY_MANAGER,
                            ID_MACROS,
                            SEPARATOR,
                            ID_OPEN_WORKING_DIR,

@@ -426,6 +426,14 @@ CSQLDoc* CQorvexApp::NewQueryWindow(const CVDSN& dsn, const wchar_t* text, bool 
     auto* document = wxDynamicCast(m_pDocTemplate->CreateDocument(wxString(), wxDOC_NEW), CSQLDoc);
     if (!document)
         return nullptr;
+    // The new-document step of "Datei > Neu" too, which names the window ("Abfrage2"; without it
+    // the window and its save question said "unnamed").
+    document->SetDocumentName(m_pDocTemplate->GetDocumentName());
+    if (!document->OnNewDocument())
+    {
+        document->DeleteAllViews();
+        return nullptr;
+    }
     document->SetDSN(dsn, true);
     document->SetText(text ? CString(text) : CString(), true, run);
     return document;

@@ -49,12 +49,13 @@ std::string PostgresConnectionText()
 
 void CreateSandbox()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create the test sandbox");
-
     Sandbox& s = g_sandbox;
-    s.root = pattern;
+    const char* handedOn = std::getenv(SHARED_SANDBOX_VARIABLE);
+    s.shared = handedOn && *handedOn;
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-test-XXXXXX").string();
+    if (!s.shared && !mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create the test sandbox");
+    s.root = s.shared ? std::string(handedOn) : pattern;
     s.home = s.root / "home";
     s.configHome = s.home / ".config";
     s.dataHome = s.home / ".local/share";
@@ -74,6 +75,10 @@ void CreateSandbox()
     SetEnv("ODBCSYSINI", s.odbcSysIniDir);
     SetEnv("ODBCINI", s.userOdbcIni);
     unsetenv("ODBCINSTINI");
+    const std::string pgPort = EnvOr("QVX_PG_PORT", "");
+    s.hasPostgres = !pgPort.empty();
+    if (s.shared)
+        return;
 
     WriteFile(
         s.odbcSysIniDir / "odbcinst.ini",
@@ -93,8 +98,6 @@ void CreateSandbox()
     std::string userIni = "[" + std::string(SQLITE_DSN) +
                           "]\nDescription = Test database\nDriver = " + SQLITE_DRIVER +
                           "\nDatabase = " + s.sqliteDatabase.string() + "\nTimeout = 2000\nStepAPI = 1\n";
-    const std::string pgPort = EnvOr("QVX_PG_PORT", "");
-    s.hasPostgres = !pgPort.empty();
     if (s.hasPostgres)
     {
         userIni += "\n[" + std::string(POSTGRES_DSN) +
@@ -108,7 +111,7 @@ void CreateSandbox()
 
 void RemoveSandbox()
 {
-    if (g_sandbox.root.empty() || std::getenv("QVX_KEEP_SANDBOX"))
+    if (g_sandbox.root.empty() || g_sandbox.shared || std::getenv("QVX_KEEP_SANDBOX"))
         return;
     std::error_code ignored;
     std::filesystem::remove_all(g_sandbox.root, ignored);
