@@ -120,7 +120,9 @@ std::optional<wxString> UnprotectText(const wxString& stored)
     const std::string encoded = stored.Mid(wxStrlen(PROTECTED_TEXT_PREFIX)).utf8_string();
     std::vector<unsigned char> sealed(encoded.size());
     size_t length = 0;
-    if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr, &length,
+    // An empty value is no sealed text; libsodium must not be handed the null buffer it would get.
+    if (encoded.empty() ||
+        sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr, &length,
                           nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return std::nullopt;

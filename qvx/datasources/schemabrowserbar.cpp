@@ -444,8 +444,8 @@ void CSchemaBrowserBar::OnDeleteItem(wxTreeEvent& event)
 {
     event.Skip();
     // The row may be gone already (a disconnect frees the cache before it is announced): its
-    // address is only compared, never followed.
-    if (const auto* object = static_cast<const CVODBCObject*>(m_pTree->GetObject(event.GetItem())))
+    // address is only compared, never followed nor cast.
+    if (const wxObject* object = m_pTree->GetObject(event.GetItem()))
         if (const auto found = m_ObjectItems.find(object);
             found != m_ObjectItems.end() && found->second == event.GetItem())
             m_ObjectItems.erase(found);

@@ -214,5 +214,6 @@ private:
     std::unique_ptr<wxImageList> m_pImages;
     bool m_bSortedInsert = false;
     wxTreeItemId m_hRoot, m_hUserDSNs, m_hSystemDSNs, m_hFileDSNs, m_hDrivers;
-    std::unordered_map<const CVODBCObject*, wxTreeItemId> m_ObjectItems;
+    // Keyed by the row as the tree holds it: a row already freed is looked up without a cast.
+    std::unordered_map<const wxObject*, wxTreeItemId> m_ObjectItems;
 };

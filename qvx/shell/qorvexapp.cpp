@@ -24,6 +24,7 @@
 #include "platform/windowids.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -243,11 +244,18 @@ void CQorvexApp::ResolveConfigFolder(CString& folder)
     folder = platform::ConfigHome() + L"/QVX";
     if (wxFileName::DirExists(folder))
         return;
-    errno = 0;
-    if (wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
-        return;
+    int error = 0;
+    {
+        // The report below says it in the program's words; wx's own log message would come up as a
+        // second, English message box at the next idle time, even inside a later modal dialog.
+        wxLogNull quiet;
+        errno = 0;
+        if (wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+            return;
+        error = errno;
+    }
     ReportError(
-        FormatString(L"Der Pfad '%s' konnte nicht angelegt werden (Fehler-Code: %d).", folder, errno));
+        FormatString(L"Der Pfad '%s' konnte nicht angelegt werden (Fehler-Code: %d).", folder, error));
     // Never a folder the user cannot write: the program's own folder only when it is writable.
     const CString programFolder = wxFileName(GetModulePath()).GetPath();
     folder = IsWritableFolder(programFolder) ? programFolder : CString(platform::HomeFolder());

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/frame.h>
+
 #include <functional>
 
 class wxDialog;
-class wxFrame;
 
 class wxAppConsole;
 

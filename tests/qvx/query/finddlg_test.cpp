@@ -9,6 +9,7 @@
 
 #include "platform/windowids.h"
 
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/panel.h>

@@ -2,6 +2,7 @@
 // over the sandbox's SQLite data source; the person's answers through the seams.
 
 #include "apptesting.h"
+#include "ownserver.h"
 
 #include "qvx/query/gridbar.h"
 #include "qvx/query/odbcliteral.h"
@@ -14,6 +15,7 @@
 #include "qvx/shell/mainframe.h"
 
 #include "velkit/core/vmakros.h"
+#include "velkit/core/vreport.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmultidoctemplate.h"
 #include "velkit/ui/vstatusbar.h"
@@ -21,6 +23,7 @@
 
 #include "platform/clock.h"
 #include "platform/filedialogs.h"
+#include "platform/messages.h"
 #include "platform/windowids.h"
 
 #include "support/person.h"
@@ -33,6 +36,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -768,5 +772,75 @@ TEST_F(SqlWindow, ReplaceTakesTheSelectedHitAndSelectsTheNextReadOnlyRefusesAndA
     ASSERT_TRUE(kept) << "the main window keeps its dialog";
     EXPECT_EQ(kept->GetView(), nullptr);
     EXPECT_FALSE(kept->IsShown());
+}
+
+// The server goes down while the person reads a message of the script: the next statement fails
+// with a report, the run stops, the editor keeps its text, and once the server is back the script
+// reconnects and reads again.
+TEST_F(SqlWindow, PostgresServerStoppedInTheMiddleOfAScript)
+{
+    QVX_REQUIRE_POSTGRES();
+    qvxtest::OwnServer server;
+    ASSERT_TRUE(server.Start());
+    const CVDSN dsn(qvxtest::OwnServer::DSN, CVDSN::DSN_USER);
+    CVConnectionInfo info(dsn);
+    info.m_strUID = server.User();
+    info.SetPassword(server.Password());
+    m_app->m_Connections.SetConnectionInfo(info);
+    ASSERT_TRUE(m_app->ConnectDSN(dsn, true));
+    m_app->SetActiveDSN(dsn);
+    CSQLDoc* document = Open();
+    ASSERT_EQ(document->GetDSN(), dsn);
+
+    const wxString script = L"SELECT 1 AS vorher;\n"
+                            L"MESSAGE \"Server wird angehalten\" TYPE I;\n"
+                            L"SELECT 2 AS danach;\n"
+                            L"MESSAGE nie;\n";
+    Editor(*document).SetText(script);
+    Editor(*document).SetSavePoint();
+    // The message between the statements goes to the main window as well: there the server is
+    // stopped, as if someone shut it down while the script ran.
+    bool stopped = false;
+    platform::MessageTarget main;
+    main.BindMessage(WM_REPORT,
+                     [&](std::uintptr_t, std::intptr_t lParam)
+                     {
+                         if (reinterpret_cast<const CVReport*>(lParam)->m_strText ==
+                             L"Server wird angehalten")
+                             stopped = server.Stop();
+                         return std::intptr_t(0);
+                     });
+    platform::SetMainWindow(&main);
+    RunAndWait(*document);
+    platform::SetMainWindow(dynamic_cast<platform::MessageTarget*>(m_app->GetTopWindow()));
+    ASSERT_TRUE(stopped) << Output(*document);
+
+    const wxString output = Output(*document);
+    EXPECT_TRUE(output.Contains(L"Server wird angehalten")) << output;
+    EXPECT_TRUE(output.Contains(L"Datenbank-Fehler")) << output;
+    EXPECT_TRUE(output.Contains(L"Ausführung abgebrochen.")) << output;
+    EXPECT_FALSE(output.Contains(L"nie")) << output;
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_FAILED);
+    EXPECT_EQ(Editor(*document).GetText(), script);
+    EXPECT_FALSE(document->IsModified());
+
+    ASSERT_TRUE(server.Resume());
+    Command(*document, ID_CLOSE_RESULTS);
+    const wxString again =
+        wxString(L"DISCONNECT;\nCONNECT USER_DSN ") + qvxtest::OwnServer::DSN + L";\nSELECT 42 AS wieder;";
+    Editor(*document).SetText(again);
+    RunAndWait(*document);
+    const wxString output2 = Output(*document);
+    EXPECT_FALSE(output2.Contains(L"Datenbank-Fehler")) << output2;
+    ASSERT_EQ(Frame(*document).GetResultGrids().size(), 1u) << output2;
+    EXPECT_EQ(Frame(*document).GetResultGrids().front()->GetGridCtrl()->GetCellValue(0, 0), L"42");
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_DONE);
+    EXPECT_EQ(Editor(*document).GetText(), again);
+
+    m_app->m_bScriptExit = true;
+    m_app->GetDocManager()->CloseDocuments(true);
+    m_app->m_bScriptExit = false;
+    CVDSN open = dsn;
+    m_app->m_Connections.Disconnect(open);
 }
 } // namespace

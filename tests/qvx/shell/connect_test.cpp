@@ -70,6 +70,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!m_app)
+            return; // skipped before the set-up ran
         for (const CVDSN& dsn : {Dsn(), CVDSN(qvxtest::SQLITE_DSN, CVDSN::DSN_SYSTEM)})
         {
             CVDSN open = dsn;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/window.h>
 
 #include <filesystem>
 #include <fstream>

@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -266,4 +271,113 @@ TEST_F(Config, InterruptedSaveLeavesTheOldFileWhole)
     CQvxConfig reader(Path().wc_str());
     ASSERT_TRUE(reader.Open());
     EXPECT_EQ(reader.GetNode(L"snippets", false)->GetValue().length(), 64u * 1024);
+}
+
+namespace
+{
+// Generation g of the killed writer's file: the counter is g, and every item of the list says g
+// in its attribute and in the length of its text, so a file mixed from two saves shows.
+constexpr int KILL_ITEMS = 200;
+
+void WriteGeneration(CQvxConfig& config, long long generation)
+{
+    auto items = config.GetNode(L"items", true);
+    items->RemoveChildren();
+    for (int index = 0; index < KILL_ITEMS; ++index)
+    {
+        auto item = items->NewChild(L"item");
+        item->SetAttribute(L"gen", generation);
+        item->SetValue(wxString(L'x', size_t(generation % 13) * 8));
+    }
+}
+
+// The generation the file holds; -1 when it does not load or is not one whole generation.
+long long ReadGeneration(const wxString& path)
+{
+    CQvxConfig config(path.wc_str());
+    if (!config.Open())
+        return -1;
+    const long long generation = config.GetCount();
+    const auto items = config.GetChildren(L"items");
+    if (items->GetCount() != KILL_ITEMS)
+        return -1;
+    for (int index = 0; index < KILL_ITEMS; ++index)
+    {
+        const auto item = items->GetItem(index);
+        if (item->GetAttribute(L"gen", L"") != wxString::Format(L"%lld", generation) ||
+            item->GetValue(L"").length() != size_t(generation % 13) * 8)
+            return -1;
+    }
+    return generation;
+}
+
+// The child's loop: the next generation saved, then its number told through the pipe, until the
+// parent kills it.
+[[noreturn]] void SaveUntilKilled(const wxString& path, int pipe)
+{
+    for (;;)
+    {
+        CQvxConfig config(path.wc_str(), false);
+        if (!config.Open())
+            _exit(2);
+        config.IncCount();
+        const long long generation = config.GetCount();
+        WriteGeneration(config, generation);
+        config.SetModified(true);
+        if (!config.Close() || ::write(pipe, &generation, sizeof generation) != sizeof generation)
+            _exit(3);
+    }
+}
+} // namespace
+
+// kill -9 at random points of a writer that saves again and again: the file always loads and holds
+// either the last generation the writer finished or the one it was writing.
+TEST_F(Config, KilledWhileSavingLeavesTheOldOrTheNewContent)
+{
+    {
+        CQvxConfig first(Path().wc_str(), false);
+        ASSERT_TRUE(first.Open());
+        WriteGeneration(first, 0);
+        ASSERT_TRUE(first.Close());
+    }
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    // Counted from the writer's first finished save, the kill lands anywhere in its later saves.
+    std::uniform_int_distribution<int> pause(0, 8000); // microseconds
+    // 80 rounds take about two seconds; a slow machine (or the sanitizer build) stops earlier.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    int round = 0;
+    for (; round < 80 && std::chrono::steady_clock::now() < end; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const long long before = ReadGeneration(Path());
+        ASSERT_GE(before, 0);
+        int pipe[2];
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            ::close(pipe[0]);
+            SaveUntilKilled(Path(), pipe[1]);
+        }
+        ::close(pipe[1]);
+        long long finished = before;
+        long long told = 0;
+        if (::read(pipe[0], &told, sizeof told) == sizeof told)
+            finished = told;
+        ::usleep(useconds_t(pause(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer failed on its own";
+
+        while (::read(pipe[0], &told, sizeof told) == sizeof told)
+            finished = told;
+        ::close(pipe[0]);
+        const long long now = ReadGeneration(Path());
+        EXPECT_TRUE(now == finished || now == finished + 1) << "finished " << finished << ", file " << now;
+    }
+    EXPECT_GE(round, 20);
 }

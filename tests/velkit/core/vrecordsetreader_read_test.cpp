@@ -312,6 +312,9 @@ public:
 
 TEST_P(Read, TheSandboxSourcesStreamLargeResultsInFlatMemory)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident sizes say nothing here";
+#endif
     // The data source as it is written, with the streaming keys every new source starts with.
     m_connection = std::make_unique<platform::OdbcConnection>(m_environment);
     m_connection->Connect(GetParam() == Backend::Postgres ? qvxtest::PostgresConnectionText()

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 
 #include <fstream>

@@ -129,6 +129,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!m_app)
+            return; // skipped before the set-up ran
         for (const Backend backend : {Backend::Sqlite, Backend::Postgres})
         {
             CVDSN open = Dsn(backend);
