@@ -9,10 +9,13 @@
 
 namespace Domkit::detail
 {
-// Invalid UTF-8 in a file loses the broken bytes, never the whole text.
+// Invalid UTF-8 in a file loses the broken bytes, never the whole text. An overlong NUL (C0 80)
+// decodes to a NUL character, which no DOM text can hold: the text ends there, as it would once
+// written back.
 inline wxString FromDom(const char* text)
 {
-    return wxString(pugi::as_wide(text));
+    const std::wstring wide = pugi::as_wide(text);
+    return wxString(wide.c_str());
 }
 
 inline std::string ToDom(const wxString& text)

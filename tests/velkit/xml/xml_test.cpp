@@ -74,6 +74,16 @@ TEST(Xml, ElementTextCodingIsStoredExactlyAndReadsBack)
     ASSERT_TRUE(old.Open(wxString::FromUTF8(path)));
     EXPECT_EQ(old.GetRoot()->GetChild(L"v", false)->GetValue(), L"x'y&apos;z");
     EXPECT_EQ(old.GetRoot()->GetChild(L"w", false)->GetValue(), L"  padded  ");
+
+    // An overlong NUL ends the text, so what is read is what a write keeps.
+    WriteBytes(path, "<?xml version=\"1.0\"?><root><v>ab\xC0\x80" "cd</v></root>");
+    CXml overlong;
+    ASSERT_TRUE(overlong.Open(wxString::FromUTF8(path)));
+    CXmlNode& node = *overlong.GetRoot()->GetChild(L"v", false);
+    const CString value = node.GetValue();
+    EXPECT_EQ(value, L"ab");
+    ASSERT_TRUE(node.SetValue(value));
+    EXPECT_EQ(node.GetValue(), value);
 }
 
 TEST(Xml, ValueDefaultsAreWrittenIntoTheNode)
