@@ -5,6 +5,7 @@
 #include "mainframe.h"
 #include "windowstate.h"
 
+#include "query/datetimedlg.h"
 #include "query/sqlchildframe.h"
 #include "query/sqldoc.h"
 #include "query/sqlview.h"
@@ -151,6 +152,8 @@ bool CQorvexApp::InitInstance()
 
     if (!CVWinAppEx::InitInstance())
         return false;
+    // The date/time dialog first offers the moment the program started.
+    CDateTimeDlg::NoteProgramStart();
     // Loaded before the main frame, which reads options while it is built.
     m_Options.LoadAll();
     SetUserToolCommands(ID_TOOLS_FIRST, ID_TOOLS_LAST);

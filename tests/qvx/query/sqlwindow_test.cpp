@@ -4,6 +4,7 @@
 #include "apptesting.h"
 #include "ownserver.h"
 
+#include "qvx/query/datetimedlg.h"
 #include "qvx/query/gridbar.h"
 #include "qvx/query/odbcliteral.h"
 #include "qvx/query/outputbar.h"
@@ -26,6 +27,7 @@
 #include "platform/messages.h"
 #include "platform/windowids.h"
 
+#include "support/gui_app.h"
 #include "support/person.h"
 #include "support/sandbox.h"
 
@@ -380,6 +382,15 @@ TEST_F(SqlWindow, TheComboSetsTheDocumentsDataSourceAndTheSameSourceChangesNothi
     document->SetDSN(CVDSN(qvxtest::SQLITE_DSN, CVDSN::DSN_SYSTEM), true);
     document->SetDSN(SqliteDsn(), true);
     EXPECT_EQ(combo.GetSelection(), index) << "same name, other type notifies";
+
+    // CONNECT in a script moves the combo to the source it chose.
+    m_app->m_Connections.SetConnectionInfo(CVConnectionInfo(SqliteDsn()));
+    document->SetDSN(CVDSN(L"Andere", CVDSN::DSN_SYSTEM), false);
+    combo.SetSelection(wxNOT_FOUND);
+    Editor(*document).SetText(wxString(L"CONNECT USER_DSN ") + qvxtest::SQLITE_DSN + L";");
+    RunAndWait(*document);
+    EXPECT_EQ(document->GetDSN(), SqliteDsn()) << Output(*document);
+    EXPECT_EQ(combo.GetSelection(), index);
 }
 
 TEST_F(SqlWindow, KeywordListsFollowTheConnectionAndCompletionOffersItsTriggers)
@@ -438,6 +449,36 @@ TEST_F(SqlWindow, KeywordListsFollowTheConnectionAndCompletionOffersItsTriggers)
     Type(*document, L"EXIT ");
     EXPECT_FALSE(editor.AutoCompActive());
     m_app->m_Options.Editor.CodeCompletion = 1;
+}
+
+TEST_F(SqlWindow, WithSyntaxHighlightingOffTheEditorKeepsTheBaseWords)
+{
+    m_app->m_Options.Editor.SyntaxHighlighting = 0;
+    Connect();
+    CSQLDoc* document = Open();
+    m_app->m_Options.Editor.SyntaxHighlighting = 1;
+    wxStyledTextCtrl& editor = Editor(*document);
+    editor.SetText(L"select gridview");
+    editor.Colourise(0, -1);
+    EXPECT_EQ(editor.GetStyleAt(0), wxSTC_SQL_WORD) << "the base view's SQL words";
+    EXPECT_NE(editor.GetStyleAt(7), wxSTC_SQL_USER1) << "no script words";
+}
+
+// The dialog's first use offers the moment the program started, not the moment it opens.
+TEST_F(SqlWindow, TheDateTimeDialogStartsFromTheProgramsStartAndInsertsItsLiteral)
+{
+    CSQLDoc* document = Open();
+    FixedClock clock;
+    platform::LocalTime offered;
+    qvxtest::AnswerModal<CDateTimeDlg>(
+        [&](CDateTimeDlg& dialog)
+        {
+            offered = dialog.GetDateValue();
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    Command(*document, ID_INSERT_DATETIME);
+    EXPECT_NE(offered.year, clock.Now().year);
+    EXPECT_EQ(Editor(*document).GetText(), ODBCTimestampLiteral(offered, offered));
 }
 
 TEST_F(SqlWindow, CommentsBookmarksInsertsAndTheLineNumberToggle)
