@@ -176,18 +176,17 @@ void CSQLChildFrame::CreatePanes()
                                     wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
     m_pTabs->Hide();
     m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CSQLChildFrame::OnTabClose, this);
-    // The notebook's notices stay here: the main frame's tab notebook above would take them for
-    // its own pages.
+    // The notebook's notices end at the splitter: the main frame's tab notebook above would take
+    // them for its own pages. Not on the notebook itself, which learns of clicks on its tabs and
+    // their close buttons through the same notices from its tab strip.
     const auto keep = [](wxAuiNotebookEvent&) {};
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_BUTTON, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, keep);
-    m_pTabs->Bind(wxEVT_AUINOTEBOOK_BG_DCLICK, keep);
+    for (const auto type :
+         {wxEVT_AUINOTEBOOK_PAGE_CHANGED, wxEVT_AUINOTEBOOK_PAGE_CHANGING, wxEVT_AUINOTEBOOK_PAGE_CLOSED,
+          wxEVT_AUINOTEBOOK_BUTTON, wxEVT_AUINOTEBOOK_BEGIN_DRAG, wxEVT_AUINOTEBOOK_END_DRAG,
+          wxEVT_AUINOTEBOOK_DRAG_MOTION, wxEVT_AUINOTEBOOK_DRAG_DONE, wxEVT_AUINOTEBOOK_ALLOW_DND,
+          wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN,
+          wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, wxEVT_AUINOTEBOOK_BG_DCLICK})
+        m_pSplitter->Bind(type, keep);
     m_pOutputBar = new COutputBar(m_pTabs, platform::WindowId(IDC_OUTPUT), AppServices::GetOptions());
     m_pOutputBar->Hide();
     // A pane that shows itself (CVDockablePane::ShowPane) becomes a tab.

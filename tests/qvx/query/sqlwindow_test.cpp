@@ -271,6 +271,53 @@ TEST_F(SqlWindow, RunsGiveGridsTabbedWithTheOutputAndTheCheckSendsNothing)
     EXPECT_EQ(tables.Index(L"qvx_geprueft", false), wxNOT_FOUND);
 }
 
+// Tabs as a person clicks them: a click selects the tab, the close button on the selected grid's
+// tab closes that grid.
+TEST_F(SqlWindow, AClickOnATabSelectsItAndItsCloseButtonClosesTheGrid)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    Editor(*document).SetText(L"SELECT 1 AS a;\nSELECT 2 AS b;\n");
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 2u) << Output(*document);
+    wxAuiNotebook& tabs = *frame.GetTabGroup();
+    wxUIActionSimulator person;
+    // Clicks a point of the page's tab (its horizontal place counted from the tab's right edge) until
+    // `done`; tried again when another window took the pointer.
+    const auto click = [&](wxWindow* page, int fromRight, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+        {
+            Main().Raise();
+            wxAuiTabCtrl* strip = nullptr;
+            int index = -1;
+            ASSERT_TRUE(tabs.FindTab(page, &strip, &index));
+            const wxRect rect = strip->GetPage(size_t(index)).rect;
+            person.MouseMove(strip->ClientToScreen(
+                wxPoint(rect.GetRight() - fromRight, rect.GetTop() + rect.GetHeight() / 2)));
+            wxYield();
+            person.MouseClick();
+            for (int turn = 0; turn < 200 && !done(); ++turn)
+            {
+                wxMilliSleep(5);
+                wxYield();
+            }
+        }
+    };
+    wxWindow* output = frame.GetOutputBar();
+    click(output, 20, [&] { return tabs.GetCurrentPage() == output; });
+    EXPECT_EQ(tabs.GetCurrentPage(), output);
+    CGridBar* second = frame.GetResultGrids().front();
+    click(second, 40, [&] { return tabs.GetCurrentPage() == second; });
+    ASSERT_EQ(tabs.GetCurrentPage(), second);
+    click(second, 9, [&] { return frame.GetResultGrids().size() == 1; });
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u);
+    EXPECT_EQ(frame.GetResultGrids().front()->GetLabel(), L"Ergebnis 1");
+    EXPECT_EQ(tabs.GetPageCount(), 2u);
+    EXPECT_EQ(m_app->GetDocManager()->GetCurrentDocument(), document) << "the main window's tabs stay";
+}
+
 TEST_F(SqlWindow, BatchModeDisablesTheRunAndItsEndCommandEndsIt)
 {
     CSQLDoc* document = Open();
