@@ -80,6 +80,9 @@ void CVPropertySheet::CreateSheet()
                                 event.Skip();
                             });
     CreateButtons(wxOK | wxCANCEL);
+    // The stock labels would be English; the buttons say what the program's other dialogs say.
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+        cancel->SetLabel(L"Abbrechen");
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(
