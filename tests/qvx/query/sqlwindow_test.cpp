@@ -280,6 +280,26 @@ TEST_F(SqlWindow, RunsGiveGridsTabbedWithTheOutputAndTheCheckSendsNothing)
     EXPECT_EQ(tables.Index(L"qvx_geprueft", false), wxNOT_FOUND);
 }
 
+// A read that fails shows the output and lets go of its grid like a successful one: a further result
+// set read by the window does not land in it.
+TEST_F(SqlWindow, AFailedReadShowsTheOutputAndDetachesItsGrid)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    Editor(*document).SetText(L"SELECT * FROM qvx_gibt_es_nicht;");
+    qvxtest::MessageBoxAnswers person;
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u) << Output(*document);
+    CGridBar& failed = *frame.GetResultGrids().front();
+    EXPECT_TRUE(frame.IsOutputShown());
+    int rows = 0;
+    ASSERT_EQ(
+        frame.Read(m_app->m_Connections.FindDatabase(SqliteDsn())->GetConnection(), L"SELECT 5 AS x", rows),
+        1);
+    EXPECT_EQ(failed.GetColumnCount(), 0);
+}
+
 // Tabs as a person clicks them: a click selects the tab, the close button on the selected grid's
 // tab closes that grid.
 TEST_F(SqlWindow, AClickOnATabSelectsItAndItsCloseButtonClosesTheGrid)
