@@ -11,7 +11,10 @@
 
 #include "velkit/ui/vsciview.h"
 
+#include <wx/menu.h>
 #include <wx/timer.h>
+
+#include <memory>
 
 class CSQLChildFrame;
 class CSQLDoc;
@@ -53,6 +56,8 @@ public:
     void ShowAutoCompletion(bool explicitCall);
     // The combo's entries from the ODBC data sources, the active one selected.
     void RefillDataSources();
+    // The editor's context menu "Bearbeiten".
+    static std::unique_ptr<wxMenu> CreateContextMenu();
     bool FindNext() override;
     // Replacing with the search parameters (whole word, match case; always downwards), refused in
     // a read-only editor. ReplaceSelection replaces the selection when it is exactly a hit and

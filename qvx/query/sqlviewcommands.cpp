@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace MainCommand;
 
@@ -353,9 +354,10 @@ void CSQLView::OnBookmark(int command)
         editor->GotoLine(found);
 }
 
-void CSQLView::OnContextMenu(wxContextMenuEvent& event)
+std::unique_ptr<wxMenu> CSQLView::CreateContextMenu()
 {
-    wxMenu menu(L"Bearbeiten");
+    // The menu's name "Bearbeiten" is not shown: a popup menu on GTK would show it as its first item.
+    auto menu = std::make_unique<wxMenu>();
     const unsigned commands[] = {ID_EDIT_UNDO,
                                  ID_EDIT_REDO,
                                  0,
@@ -372,18 +374,20 @@ void CSQLView::OnContextMenu(wxContextMenuEvent& event)
                                  ID_EDIT_SELECT_ALL};
     for (unsigned command : commands)
     {
-        if (!command)
-        {
-            menu.AppendSeparator();
-            continue;
-        }
-        const CommandText* text = FindCommandText(command);
-        menu.Append(platform::WindowId(int(command)),
-                    text ? wxString(text->label) : wxString::Format(L"%u", command));
+        if (command)
+            menu->Append(platform::WindowId(int(command)), FindCommandText(command)->label);
+        else
+            menu->AppendSeparator();
     }
+    return menu;
+}
+
+void CSQLView::OnContextMenu(wxContextMenuEvent& event)
+{
+    const std::unique_ptr<wxMenu> menu = CreateContextMenu();
     wxPoint point = event.GetPosition();
     point = point == wxDefaultPosition ? wxDefaultPosition : GetCtrl()->ScreenToClient(point);
-    GetCtrl()->PopupMenu(&menu, point);
+    GetCtrl()->PopupMenu(menu.get(), point);
 }
 
 // ---- completion ----

@@ -557,6 +557,17 @@ TEST_F(SqlWindow, TheDateTimeDialogStartsFromTheProgramsStartAndInsertsItsLitera
     EXPECT_EQ(Editor(*document).GetText(), ODBCTimestampLiteral(offered, offered));
 }
 
+TEST_F(SqlWindow, TheEditorsContextMenuNamesEachCommandInWords)
+{
+    const std::unique_ptr<wxMenu> menu = CSQLView::CreateContextMenu();
+    EXPECT_EQ(menu->GetTitle(), L"") << "GTK would show a title as an item";
+    for (const wxMenuItem* item : menu->GetMenuItems())
+    {
+        const wxString label = item->GetItemLabelText();
+        EXPECT_TRUE(item->IsSeparator() || (!label.empty() && !label.IsNumber())) << label;
+    }
+}
+
 TEST_F(SqlWindow, CommentsBookmarksInsertsAndTheLineNumberToggle)
 {
     CSQLDoc* document = Open();
