@@ -19,6 +19,7 @@
 #include "velkit/core/vreport.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmultidoctemplate.h"
+#include "velkit/ui/vpropertysheet.h"
 #include "velkit/ui/vstatusbar.h"
 #include "velkit/ui/vtoolbarcombobox.h"
 
@@ -345,6 +346,45 @@ TEST_F(SqlWindow, AClickOnATabSelectsItAndItsCloseButtonClosesTheGrid)
     EXPECT_EQ(frame.GetResultGrids().front()->GetLabel(), L"Ergebnis 1");
     EXPECT_EQ(tabs.GetPageCount(), 2u);
     EXPECT_EQ(m_app->GetDocManager()->GetCurrentDocument(), document) << "the main window's tabs stay";
+}
+
+// The execution settings: the sheet titled after the window, then the timer box when the page
+// repeats the run.
+TEST_F(SqlWindow, ExecutionPropertiesShowTheSheetAndTellOfAnActiveTimer)
+{
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    struct Case
+    {
+        int repeat;
+        int seconds;
+        int button;
+        bool box;
+    };
+    for (const Case& c : {Case{1, 30, wxID_OK, true}, Case{1, 0, wxID_OK, false}, Case{0, 30, wxID_OK, false},
+                          Case{1, 30, wxID_CANCEL, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.repeat << " " << c.seconds << " " << c.button);
+        frame.GetSettingsPage().m_bRepeat = c.repeat;
+        frame.GetSettingsPage().m_nRepeatSeconds = c.seconds;
+        wxString title, page;
+        qvxtest::AnswerModal<CVPropertySheet>(
+            [&](CVPropertySheet& sheet)
+            {
+                title = sheet.GetTitle();
+                page = sheet.GetBookCtrl()->GetPageText(0);
+                qvxtest::PressButton(sheet, c.button);
+            });
+        qvxtest::MessageBoxAnswers person;
+        Command(*document, ID_EXECUTION_PROPERTIES);
+        EXPECT_EQ(title, L"Eigenschaften zur SQL-Ausführung (" + frame.GetTitle() + L")");
+        EXPECT_EQ(page, L"Allgemeines");
+        EXPECT_EQ(person.texts,
+                  c.box ? std::vector<wxString>{L"Der Timer ist aktiv (Ausführung nach jeweils 30 "
+                                                L"Sekunden)."}
+                        : std::vector<wxString>{});
+    }
+    frame.GetSettingsPage().m_bRepeat = 0;
 }
 
 TEST_F(SqlWindow, BatchModeDisablesTheRunAndItsEndCommandEndsIt)
