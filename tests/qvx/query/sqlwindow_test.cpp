@@ -387,6 +387,40 @@ TEST_F(SqlWindow, ExecutionPropertiesShowTheSheetAndTellOfAnActiveTimer)
     frame.GetSettingsPage().m_bRepeat = 0;
 }
 
+// A close that arrives while the window's script runs waits until the run has returned.
+TEST_F(SqlWindow, AWindowClosedDuringItsRunClosesOnceTheRunHasReturned)
+{
+    CSQLDoc* document = Open();
+    wxWeakRef<wxWindow> frame(&Frame(*document));
+    Editor(*document).SetText(L"MESSAGE \"schließen\" TYPE I;\nMESSAGE \"weiter\" TYPE I;");
+    Editor(*document).SetSavePoint();
+    std::vector<wxString> seen;
+    platform::MessageTarget main;
+    main.BindMessage(WM_REPORT,
+                     [&](std::uintptr_t, std::intptr_t lParam)
+                     {
+                         seen.push_back(reinterpret_cast<const CVReport*>(lParam)->m_strText);
+                         if (seen.back() == L"schließen")
+                             frame->Close();
+                         else if (seen.back() == L"weiter")
+                         {
+                             const wxList& open = m_app->GetDocManager()->GetDocuments();
+                             EXPECT_TRUE(frame && open.Find(document)) << "still there while the run goes on";
+                         }
+                         return std::intptr_t(0);
+                     });
+    platform::SetMainWindow(&main);
+    Command(*document, ID_RUN);
+    for (int step = 0; step < 300 && frame; ++step)
+    {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    platform::SetMainWindow(dynamic_cast<platform::MessageTarget*>(m_app->GetTopWindow()));
+    EXPECT_EQ(seen, (std::vector<wxString>{L"schließen", L"weiter"}));
+    EXPECT_FALSE(frame) << "closed after the run";
+}
+
 TEST_F(SqlWindow, BatchModeDisablesTheRunAndItsEndCommandEndsIt)
 {
     CSQLDoc* document = Open();
