@@ -18,6 +18,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace
 {
 std::optional<VELM::ODBC::DsnScope> ScopeOf(CDSNAdminDlg::Page page)
@@ -240,10 +244,17 @@ void CDSNAdminDlg::OnRemove(wxCommandEvent&)
                                             row.driver, L"DSN=" + row.name));
         return;
     }
-    const bool removed = wxRemoveFile(row.name);
-    Finish(true);
-    if (!removed)
-        m_error->SetLabel(wxString::Format(L"Die Datei-DSN '%s' konnte nicht gelöscht werden.", row.name));
+    // Not wxRemoveFile: its log message would come as a second box beside the error line.
+    if (::unlink(row.name.fn_str()) == 0)
+    {
+        Finish(true);
+        return;
+    }
+    const int reason = errno;
+    const wxString error = wxString::Format(L"Die Datei-DSN '%s' konnte nicht gelöscht werden. (%s)",
+                                            row.name, wxString(std::strerror(reason), wxConvLibc));
+    Reload();
+    ShowError(error);
 }
 
 void CDSNAdminDlg::OnDriverSelected()
@@ -267,6 +278,11 @@ void CDSNAdminDlg::Finish(bool succeeded)
         VELM::ODBC::GetInstallerError(errors);
     // Read the errors before reloading: the listing may call the installer, which empties its queue.
     Reload();
-    m_error->SetLabel(wxJoin(errors, L'\n', L'\0'));
+    ShowError(wxJoin(errors, L'\n', L'\0'));
+}
+
+void CDSNAdminDlg::ShowError(const wxString& text)
+{
+    m_error->SetLabel(text);
     Layout();
 }

@@ -63,6 +63,8 @@ private:
     void OnDriverSelected();
     // Reloads, then shows the installer's errors when the action failed.
     void Finish(bool succeeded);
+    // The error line; empty hides the last error.
+    void ShowError(const wxString& text);
 
     wxNotebook* m_pages = nullptr;
     wxListCtrl* m_lists[PAGE_COUNT] = {};

@@ -20,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 
 #undef SQLWritePrivateProfileString
@@ -663,6 +664,31 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
         });
     EXPECT_TRUE(ManageDataSources(nullptr));
     EXPECT_TRUE(closed);
+}
+
+TEST_F(DataSourceAdministration, AdministratorShowsAFileItCouldNotRemoveInItsErrorLineAlone)
+{
+    const std::filesystem::path file = qvxtest::GetSandbox().fileDsnDir / "Verschwunden.dsn";
+    std::ofstream(file) << "[ODBC]\nDRIVER=SQLite3\n";
+    const wxString path = wxString::FromUTF8(file.string());
+    // A failure logged through wx would reach the person as a second box beside the error line.
+    auto* logged = new wxLogBuffer;
+    wxLog* const previous = wxLog::SetActiveTarget(logged);
+    {
+        CDSNAdminDlg dialog(nullptr);
+        dialog.SetPage(CDSNAdminDlg::PAGE_FILE);
+        ASSERT_TRUE(dialog.SelectRow(path));
+        std::filesystem::remove(file); // gone before the person confirms
+        qvxtest::MessageBoxAnswers person({wxYES});
+        qvxtest::PressButton(dialog, CDSNAdminDlg::ID_REMOVE);
+        EXPECT_TRUE(dialog.GetErrorText().StartsWith(L"Die Datei-DSN '" + path +
+                                                     L"' konnte nicht gelöscht werden. ("))
+            << dialog.GetErrorText();
+        EXPECT_TRUE(dialog.GetRows(CDSNAdminDlg::PAGE_FILE).empty());
+    }
+    EXPECT_EQ(logged->GetBuffer().utf8_string(), "");
+    wxLog::SetActiveTarget(previous);
+    delete logged;
 }
 
 TEST_F(DataSourceAdministration, EditorChoosesTheDatabaseFileAndMasksPasswords)
