@@ -46,7 +46,7 @@ CDSNAdminDlg::CDSNAdminDlg(wxWindow* parent)
     m_lists[PAGE_DRIVERS] = AddListPage(L"Treiber");
     sizer->Add(m_pages, wxSizerFlags(1).Expand().Border(wxALL));
 
-    m_error = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_error = new wxStaticText(this, ID_ERROR, wxEmptyString);
     m_error->SetForegroundColour(*wxRED);
     sizer->Add(m_error, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));
 
@@ -183,7 +183,7 @@ int CDSNAdminDlg::GetSelectedRow() const
 
 wxString CDSNAdminDlg::GetErrorText() const
 {
-    return m_error->GetLabel();
+    return m_errorText;
 }
 
 wxString CDSNAdminDlg::GetFileFolder() const
@@ -283,6 +283,9 @@ void CDSNAdminDlg::Finish(bool succeeded)
 
 void CDSNAdminDlg::ShowError(const wxString& text)
 {
-    m_error->SetLabel(text);
+    m_errorText = text;
+    m_error->SetLabelText(text);
+    // A path and the system's reason easily run past the dialog's edge: the line wraps instead.
+    m_error->Wrap(GetClientSize().x - 2 * wxSizerFlags::GetDefaultBorder());
     Layout();
 }

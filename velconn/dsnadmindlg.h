@@ -29,6 +29,7 @@ public:
         ID_ADD = wxID_HIGHEST + 61,
         ID_CONFIGURE,
         ID_REMOVE,
+        ID_ERROR, // the error line
     };
     // One row of a page: a data source's name (for a file data source its file's full path) and
     // its driver, or an installed driver's description.
@@ -72,4 +73,5 @@ private:
     wxStaticText* m_folder = nullptr;
     wxTextCtrl* m_driverInfo = nullptr;
     wxStaticText* m_error = nullptr;
+    wxString m_errorText; // as given, before the line wraps it
 };

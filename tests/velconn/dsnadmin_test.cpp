@@ -685,6 +685,10 @@ TEST_F(DataSourceAdministration, AdministratorShowsAFileItCouldNotRemoveInItsErr
                                                      L"' konnte nicht gelöscht werden. ("))
             << dialog.GetErrorText();
         EXPECT_TRUE(dialog.GetRows(CDSNAdminDlg::PAGE_FILE).empty());
+        // The whole text can be read: the long line wraps within the dialog.
+        const wxWindow* line = dialog.FindWindow(CDSNAdminDlg::ID_ERROR);
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(line->GetBestSize().x, dialog.GetClientSize().x);
     }
     EXPECT_EQ(logged->GetBuffer().utf8_string(), "");
     wxLog::SetActiveTarget(previous);
