@@ -156,7 +156,7 @@ void AnswerSetup(const wxString& name, AttributeList entries = {}, bool ok = tru
     AnswerEdit<CDSNSetupDlg>(
         [name](CDSNSetupDlg& dialog)
         {
-            dialog.SetName(name);
+            dialog.SetDSNName(name);
             dialog.SetDescription(L"Neu angelegt");
         },
         entries, ok);
@@ -304,7 +304,7 @@ TEST_F(DataSourceAdministration, NewSourcesStartStreamingAndKeepAChangeOfTheKeys
                 [c](CDSNSetupDlg& dialog)
                 {
                     EXPECT_EQ(dialog.GetEditor().GetAttributes(), c.defaults);
-                    dialog.SetName(L"Strom");
+                    dialog.SetDSNName(L"Strom");
                     dialog.SetDescription(L"Neu angelegt");
                 },
                 {c.change});
@@ -625,7 +625,7 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
                     AnswerEdit<CFileDSNDlg>([](CFileDSNDlg& d) { d.SetFileName(L"Verwaltet"); },
                                             {{L"Timeout", L"1"}});
                 else
-                    AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetName(L"Verwaltet"); },
+                    AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetDSNName(L"Verwaltet"); },
                                              {{L"Timeout", L"1"}});
                 qvxtest::PressButton(dialog, CDSNAdminDlg::ID_ADD);
                 EXPECT_TRUE(listed());
@@ -655,7 +655,7 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
             dialog.SetPage(CDSNAdminDlg::PAGE_USER);
             qvxtest::MessageBoxAnswers person;
             AnswerCreate(std::nullopt, SQLITE);
-            AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetName(qvxtest::SQLITE_DSN); });
+            AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetDSNName(qvxtest::SQLITE_DSN); });
             qvxtest::PressButton(dialog, CDSNAdminDlg::ID_ADD);
             EXPECT_EQ(dialog.GetErrorText(),
                       L"Die Benutzer-Datenquelle 'QvxSQLite' existiert bereits. (Code: 18)");
