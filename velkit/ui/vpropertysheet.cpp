@@ -2,11 +2,15 @@
 
 #include "vpropertypage.h"
 
+#include "velkit/core/vlanguage.h"
+
 #include "platform/windowids.h"
 
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+
+#include <utility>
 
 CVPropertySheet::CVPropertySheet(const wxString& caption, wxWindow* parent, int selectPage)
     : m_pParent(parent), m_strCaption(caption), m_nLastActive(selectPage)
@@ -80,6 +84,10 @@ void CVPropertySheet::CreateSheet()
                                 event.Skip();
                             });
     CreateButtons(wxOK | wxCANCEL);
+    // The buttons in the program's language, not the desktop's stock labels.
+    for (const auto& [id, key] : {std::pair{wxID_OK, L"IDOK"}, std::pair{wxID_CANCEL, L"IDCANCEL"}})
+        if (wxWindow* button = FindWindow(id))
+            button->SetLabel(KT::Lang::Trans(key));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(

@@ -11,6 +11,7 @@
 #include "shell/maincommands.h"
 #include "shell/mainframe.h"
 #include "shell/mainstatusbar.h"
+#include "shell/optionsdlg.h"
 #include "shell/propertybar.h"
 #include "shell/reporting.h"
 #include "shell/windowcommands.h"
@@ -297,6 +298,10 @@ TEST(MainFrame, BuildsMenusToolbarsPanesAndStatusPanesInTheirPlaces)
     // Labels carry the keys of the one table.
     EXPECT_EQ(menuBar.FindItem(platform::WindowId(int(ID_RUN)))->GetItemLabel(), L"A&usführen\tF5");
     EXPECT_EQ(menuBar.FindItem(platform::WindowId(int(ID_VIEW_LOG)))->GetItemLabel(), L"Log-Fenster\tAlt+2");
+    // The macro list: "&Makros..." under Extras, the editor's name in the insert menu.
+    wxMenu& extras = *menuBar.GetMenu(4);
+    EXPECT_EQ(extras.FindChildItem(platform::WindowId(int(ID_MACROS)))->GetItemLabel(),
+              L"&Makros...\tAlt+F11");
 
     wxAuiManager& docking = frame.GetDockingManager();
     const wxAuiPaneInfo& browser = docking.GetPane(frame.GetSchemaBrowserBar());
@@ -445,6 +450,43 @@ TEST(MainFrame, PaneCommandsToggleThePanesAndTickThem)
     Command(frame, ID_INDICATOR_LOG);
 }
 
+TEST(MainFrame, OptionsOpenTheSheetAndOkRefreshesEveryPane)
+{
+    // A pane that records the update hints it is handed.
+    class HintPane : public CVDockablePane
+    {
+    public:
+        explicit HintPane(wxWindow* parent) : CVDockablePane(parent, wxID_ANY) {}
+        void OnUpdate(wxView*, std::intptr_t hint, wxObject*) override { hints.push_back(hint); }
+        std::vector<std::intptr_t> hints;
+    };
+    CMainFrame& frame = Frame();
+    auto* pane = new HintPane(&frame);
+    frame.GetDockingManager().AddPane(pane, wxAuiPaneInfo().Name(L"hints").Hide());
+    for (const int button : {wxID_CANCEL, wxID_OK})
+    {
+        SCOPED_TRACE(button);
+        int shown = 0;
+        qvxtest::AnswerModal<COptionsDlg>(
+            [&](COptionsDlg& dialog)
+            {
+                ++shown;
+                EXPECT_EQ(dialog.GetTitle(), L"Optionen");
+                EXPECT_EQ(dialog.FindWindow(wxID_OK)->GetLabel(), L"OK");
+                EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), L"Abbrechen");
+                qvxtest::PressButton(dialog, button);
+            });
+        pane->hints.clear();
+        EXPECT_TRUE(Update(frame, ID_OPTIONS).enabled);
+        Command(frame, ID_OPTIONS);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(pane->hints,
+                  button == wxID_OK ? std::vector<std::intptr_t>{0} : std::vector<std::intptr_t>{});
+    }
+    frame.GetDockingManager().DetachPane(pane);
+    pane->Destroy();
+}
+
 TEST(MainFrame, FolderPageAndFileCommandsOpenThroughTheLauncherAndReportFailures)
 {
     CMainFrame& frame = Frame();
@@ -494,6 +536,10 @@ TEST(MainFrame, LayoutIsSavedAndRestoredAndNothingIsWrittenUnderNoRegistry)
     frame.ShowPane(sql, true);
     ASSERT_TRUE(app.LoadWindowState(frame));
     EXPECT_FALSE(frame.IsPaneShown(sql)) << "the toolbar's visibility came back from the profile";
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{frame.GetSchemaBrowserBar(),
+                                                           frame.GetPropertyBar(), frame.GetConsoleBar()})
+        EXPECT_TRUE(frame.GetDockingManager().GetPane(pane).icon.IsOk())
+            << frame.GetDockingManager().GetPane(pane).caption << ": the pane keeps its icon";
     frame.ShowPane(sql, true);
     ASSERT_TRUE(app.SaveWindowState(frame));
 
