@@ -22,6 +22,9 @@
 #include "velkit/ui/vmultidoctemplate.h"
 #include "velkit/ui/vtoolbar.h"
 
+#include "velconn/velmodbc.h"
+
+#include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/windowids.h"
@@ -450,6 +453,27 @@ TEST(MainFrame, PaneCommandsToggleThePanesAndTickThem)
     Command(frame, ID_INDICATOR_LOG);
 }
 
+TEST(MainFrame, F6AndShiftF6MoveTheFocusThroughTheShownPanes)
+{
+    CMainFrame& frame = Frame();
+    ASSERT_EQ(frame.GetActiveChild(), nullptr);
+    CVDockablePane* const panes[] = {frame.GetSchemaBrowserBar(), frame.GetPropertyBar(),
+                                     frame.GetConsoleBar()};
+    for (CVDockablePane* pane : panes)
+        frame.ShowPane(pane, true);
+    panes[0]->GetContentControl()->SetFocus();
+    wxYield();
+    ASSERT_TRUE(panes[0]->IsActive());
+    // Forward through all three and round to the first, then back to the last.
+    for (const auto& [command, expected] : {std::pair{ID_NEXT_PANE, 1}, std::pair{ID_NEXT_PANE, 2},
+                                            std::pair{ID_NEXT_PANE, 0}, std::pair{ID_PREV_PANE, 2}})
+    {
+        Command(frame, command);
+        wxYield();
+        EXPECT_TRUE(panes[expected]->IsActive()) << command << " to pane " << expected;
+    }
+}
+
 TEST(MainFrame, OptionsOpenTheSheetAndOkRefreshesEveryPane)
 {
     // A pane that records the update hints it is handed.
@@ -523,6 +547,47 @@ TEST(MainFrame, FolderPageAndFileCommandsOpenThroughTheLauncherAndReportFailures
         EXPECT_EQ(reports.sink.received[0].m_nType, REPORT_ERROR);
         EXPECT_EQ(reports.sink.received[0].m_strText, test.failure);
     }
+}
+
+TEST(MainFrame, FileDSNFolderIsChosenFromTheCurrentOneAndReported)
+{
+    // Answers the folder dialog with one folder and remembers what it asked.
+    struct ChosenFolder : platform::FileDialogs
+    {
+        ChosenFolder() { platform::SetFileDialogs(this); }
+        ~ChosenFolder() override { platform::SetFileDialogs(nullptr); }
+        bool ChooseFolder(wxWindow*, const wxString& title, const wxString& start, wxString& folder) override
+        {
+            asked.emplace_back(title, start);
+            folder = answer;
+            return !answer.empty();
+        }
+        bool ChooseFile(wxWindow*, const platform::FileRequest&, wxString&) override { return false; }
+        wxString answer;
+        std::vector<std::pair<wxString, wxString>> asked;
+    };
+    CMainFrame& frame = Frame();
+    CString before;
+    VELM::ODBC::GetFileDSNPath(before);
+    const wxString chosen = wxString::FromUTF8((qvxtest::GetSandbox().root / "filedsn").string());
+    ChosenFolder person;
+    {
+        SinkScope reports;
+        Command(frame, ID_FILE_DSN_FOLDER); // cancelled
+        EXPECT_TRUE(reports.sink.received.empty());
+        person.answer = chosen;
+        Command(frame, ID_FILE_DSN_FOLDER);
+        ASSERT_EQ(reports.sink.received.size(), 1u);
+        EXPECT_EQ(reports.sink.received[0].m_strText,
+                  L"Der Pfad für Datei-DSN wurde auf '" + chosen + L"' festgelegt.");
+    }
+    ASSERT_EQ(person.asked.size(), 2u);
+    EXPECT_EQ(person.asked[0],
+              std::make_pair(wxString(L"Wählen Sie den Speicherort für Datei-DSN aus:"), wxString(before)));
+    CString after;
+    ASSERT_TRUE(VELM::ODBC::GetFileDSNPath(after));
+    EXPECT_EQ(after, chosen);
+    VELM::ODBC::SetFileDSNPath(before);
 }
 
 TEST(MainFrame, LayoutIsSavedAndRestoredAndNothingIsWrittenUnderNoRegistry)
