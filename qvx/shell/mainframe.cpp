@@ -386,5 +386,6 @@ CReplaceDlg* CMainFrame::ShowReplaceDialog(CSQLView* view)
 void CMainFrame::OnIdle(wxIdleEvent& event)
 {
     m_pStatusBar->UpdateIdleTexts(m_pConsoleBar->GetWorstLevel());
+    m_pWindowCommands->UpdateWindowList();
     event.Skip();
 }

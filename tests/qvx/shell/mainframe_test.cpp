@@ -262,6 +262,12 @@ TEST(MainFrame, EveryCommandsStateFollowsItsOwnRuleWithoutAndWithAQueryWindow)
     wxDocument* document = app.m_pDocTemplate->CreateDocument(wxString(), wxDOC_NEW);
     ASSERT_NE(document, nullptr);
     wxYield();
+    // The window menu lists it, checked, once the program was idle.
+    app.ProcessIdle();
+    const wxMenuItem* listed = frame.GetMenuBar()->GetMenu(5)->FindItem(wxID_MDI_WINDOW_FIRST);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_TRUE(listed->GetItemLabel().StartsWith(L"&1 ")) << listed->GetItemLabel();
+    EXPECT_TRUE(listed->IsChecked());
     frame.GetMenuBar()->SetFocus();
     if (wxTheClipboard->Open())
     {
