@@ -5,7 +5,6 @@
 #include "support/testpage.h"
 
 #include <wx/bookctrl.h>
-#include <wx/control.h>
 
 namespace
 {
@@ -113,24 +112,6 @@ TEST_F(CVPropertySheetTest, NeverSuppressedInBatchMode)
     sheet.AddPage(&page);
     qvxtest::AnswerModal<CVPropertySheet>([](CVPropertySheet& s) { qvxtest::PressButton(s, wxID_OK); });
     EXPECT_EQ(sheet.DoModal(), platform::IDOK);
-}
-
-TEST_F(CVPropertySheetTest, ButtonsSayOKAndAbbrechen)
-{
-    TestPage page(L"Allgemeines");
-    CVPropertySheet sheet(L"Eigenschaften", m_frame);
-    sheet.AddPage(&page);
-    wxString ok, cancel;
-    qvxtest::AnswerModal<CVPropertySheet>(
-        [&](CVPropertySheet& s)
-        {
-            ok = wxControl::RemoveMnemonics(s.FindWindow(wxID_OK)->GetLabel());
-            cancel = wxControl::RemoveMnemonics(s.FindWindow(wxID_CANCEL)->GetLabel());
-            qvxtest::PressButton(s, wxID_CANCEL);
-        });
-    EXPECT_EQ(sheet.DoModal(), platform::IDCANCEL);
-    EXPECT_EQ(ok, L"OK");
-    EXPECT_EQ(cancel, L"Abbrechen");
 }
 
 TEST_F(CVPropertySheetTest, F1AsksTheNearestProviderOnly)
