@@ -1,0 +1,404 @@
+// The query window's frame in the running program: status panes, runs with their result grids and
+// tabs, the execution settings, batch mode, closing during a run, the record commands, a server
+// that stops in the middle of a script.
+
+#include "sqlwindowtesting.h"
+
+using namespace sqlwindowtest;
+
+namespace
+{
+TEST_F(SqlWindow, AnOpenedScriptWorksOnTheActiveDataSourceAndTheStatusPanesFollowTheConnection)
+{
+    const std::filesystem::path file = qvxtest::GetSandbox().root / "offen.qsl";
+    WriteBytes(file, "SELECT 1;\n");
+    CSQLDoc* document = Open(wxString(file.string()));
+    EXPECT_EQ(document->GetDSN(), SqliteDsn());
+    CVToolbarComboBox& combo = *Frame(*document).GetDSNComboButton();
+    EXPECT_GE(combo.GetCount(), 1u);
+    EXPECT_EQ(combo.GetStringSelection(), SqliteDsn().GetAsString());
+    EXPECT_EQ(Pane(*document, 0), L"QvxSQLite (nicht verbunden)");
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(0), CSQLChildFrame::ICON_NOT_CONNECTED);
+    EXPECT_EQ(Pane(*document, 1), qvxtest::SQLITE_DRIVER);
+    Connect();
+    EXPECT_TRUE(Pane(*document, 0).StartsWith(L"QvxSQLite (")) << Pane(*document, 0);
+    EXPECT_TRUE(Pane(*document, 0).EndsWith(L"verbunden)"));
+    EXPECT_FALSE(Pane(*document, 0).EndsWith(L"nicht verbunden)"));
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(0), CSQLChildFrame::ICON_CONNECTED);
+    EXPECT_EQ(Pane(*document, 3), L"Batchmode Off");
+}
+
+TEST_F(SqlWindow, ADataSourceWhoseDriverIsUnknownEmptiesTheDriverPane)
+{
+    CSQLDoc* document = Open();
+    EXPECT_EQ(Pane(*document, 1), qvxtest::SQLITE_DRIVER);
+    document->SetDSN(CVDSN(L"/nirgends/verschwunden.dsn", CVDSN::DSN_FILE), true);
+    EXPECT_EQ(Pane(*document, 1), L"");
+}
+
+TEST_F(SqlWindow, RunsGiveGridsTabbedWithTheOutputAndTheCheckSendsNothing)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    Editor(*document).SetText(L"SELECT 1 AS a;\nSELECT 2 AS b, 3 AS c;\n");
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 2u) << Output(*document);
+    wxAuiNotebook& tabs = *frame.GetTabGroup();
+    ASSERT_EQ(tabs.GetPageCount(), 3u);
+    EXPECT_EQ(tabs.GetPageText(0), L"Ausgabe");
+    EXPECT_EQ(tabs.GetPageText(1), L"Ergebnis 1");
+    EXPECT_EQ(tabs.GetPageText(2), L"Ergebnis 2");
+    EXPECT_TRUE(frame.GetSplitter()->IsSplit());
+    EXPECT_EQ(frame.GetResultGrids().front()->GetColumnCount(), 2);
+    EXPECT_EQ(frame.GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_DONE) << "pane 113";
+    // Panes 111 and 112 hold what they say for a large result.
+    CVStatusBar& status = *frame.GetSQLStatusBar();
+    for (const auto& [pane, text] :
+         {std::pair{2, L"100000 Zeilen, 100 Spalten"}, std::pair{3, L"Zeile 100000, Spalte 100"}})
+    {
+        wxRect field;
+        ASSERT_TRUE(status.GetFieldRect(pane, field));
+        EXPECT_GT(field.width, status.GetTextExtent(text).x) << pane;
+    }
+    EXPECT_TRUE(Output(*document).Contains(L"Starte Ausführung des Skripts..."));
+    EXPECT_TRUE(Update(*document, ID_CLOSE_RESULTS).enabled);
+    EXPECT_TRUE(Update(*document, ID_VIEW_OUTPUT).checked);
+
+    Command(*document, ID_CLOSE_RESULTS);
+    EXPECT_TRUE(frame.GetResultGrids().empty());
+    EXPECT_FALSE(Update(*document, ID_CLOSE_RESULTS).enabled);
+    Command(*document, ID_VIEW_OUTPUT);
+    EXPECT_FALSE(Update(*document, ID_VIEW_OUTPUT).checked);
+    EXPECT_FALSE(frame.GetSplitter()->IsSplit()) << "no tab left";
+
+    // The check runs at once and leaves the database alone.
+    Editor(*document).SetText(L"CREATE TABLE qvx_geprueft (x INTEGER);");
+    Command(*document, ID_CHECK);
+    CStringArray tables;
+    m_app->m_Connections.FindDatabase(SqliteDsn())->GetTableNames(tables);
+    EXPECT_EQ(tables.Index(L"qvx_geprueft", false), wxNOT_FOUND);
+}
+
+// A read that fails shows the output and lets go of its grid like a successful one: a further result
+// set read by the window does not land in it.
+TEST_F(SqlWindow, AFailedReadShowsTheOutputAndDetachesItsGrid)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    Editor(*document).SetText(L"SELECT * FROM qvx_gibt_es_nicht;");
+    qvxtest::MessageBoxAnswers person;
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u) << Output(*document);
+    CGridBar& failed = *frame.GetResultGrids().front();
+    EXPECT_TRUE(frame.IsOutputShown());
+    int rows = 0;
+    ASSERT_EQ(
+        frame.Read(m_app->m_Connections.FindDatabase(SqliteDsn())->GetConnection(), L"SELECT 5 AS x", rows),
+        1);
+    EXPECT_EQ(failed.GetColumnCount(), 0);
+}
+
+// Tabs as a person clicks them: a click selects the tab, the close button on the selected grid's
+// tab closes that grid.
+TEST_F(SqlWindow, AClickOnATabSelectsItAndItsCloseButtonClosesTheGrid)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    Editor(*document).SetText(L"SELECT 1 AS a;\nSELECT 2 AS b;\n");
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 2u) << Output(*document);
+    wxAuiNotebook& tabs = *frame.GetTabGroup();
+    wxUIActionSimulator person;
+    // Clicks a point of the page's tab (its horizontal place counted from the tab's right edge) until
+    // `done`; tried again when another window took the pointer.
+    const auto click = [&](wxWindow* page, int fromRight, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+        {
+            Main().Raise();
+            wxAuiTabCtrl* strip = nullptr;
+            int index = -1;
+            ASSERT_TRUE(tabs.FindTab(page, &strip, &index));
+            const wxRect rect = strip->GetPage(size_t(index)).rect;
+            person.MouseMove(strip->ClientToScreen(
+                wxPoint(rect.GetRight() - fromRight, rect.GetTop() + rect.GetHeight() / 2)));
+            wxYield();
+            person.MouseClick();
+            for (int turn = 0; turn < 200 && !done(); ++turn)
+            {
+                wxMilliSleep(5);
+                wxYield();
+            }
+        }
+    };
+    wxWindow* output = frame.GetOutputBar();
+    click(output, 20, [&] { return tabs.GetCurrentPage() == output; });
+    EXPECT_EQ(tabs.GetCurrentPage(), output);
+    CGridBar* second = frame.GetResultGrids().front();
+    click(second, 40, [&] { return tabs.GetCurrentPage() == second; });
+    ASSERT_EQ(tabs.GetCurrentPage(), second);
+    click(second, 9, [&] { return frame.GetResultGrids().size() == 1; });
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u);
+    EXPECT_EQ(frame.GetResultGrids().front()->GetLabel(), L"Ergebnis 1");
+    EXPECT_EQ(tabs.GetPageCount(), 2u);
+    EXPECT_EQ(m_app->GetDocManager()->GetCurrentDocument(), document) << "the main window's tabs stay";
+}
+
+// The execution settings: the sheet titled after the window, then the timer box when the page
+// repeats the run.
+TEST_F(SqlWindow, ExecutionPropertiesShowTheSheetAndTellOfAnActiveTimer)
+{
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    struct Case
+    {
+        int repeat;
+        int seconds;
+        int button;
+        bool box;
+    };
+    for (const Case& c : {Case{1, 30, wxID_OK, true}, Case{1, 0, wxID_OK, false}, Case{0, 30, wxID_OK, false},
+                          Case{1, 30, wxID_CANCEL, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.repeat << " " << c.seconds << " " << c.button);
+        frame.GetSettingsPage().m_bRepeat = c.repeat;
+        frame.GetSettingsPage().m_nRepeatSeconds = c.seconds;
+        wxString title, page;
+        qvxtest::AnswerModal<CVPropertySheet>(
+            [&](CVPropertySheet& sheet)
+            {
+                title = sheet.GetTitle();
+                page = sheet.GetBookCtrl()->GetPageText(0);
+                qvxtest::PressButton(sheet, c.button);
+            });
+        qvxtest::MessageBoxAnswers person;
+        Command(*document, ID_EXECUTION_PROPERTIES);
+        EXPECT_EQ(title, L"Eigenschaften zur SQL-Ausführung (" + frame.GetTitle() + L")");
+        EXPECT_EQ(page, L"Allgemeines");
+        EXPECT_EQ(person.texts,
+                  c.box ? std::vector<wxString>{L"Der Timer ist aktiv (Ausführung nach jeweils 30 "
+                                                L"Sekunden)."}
+                        : std::vector<wxString>{});
+    }
+    frame.GetSettingsPage().m_bRepeat = 0;
+}
+
+// A close that arrives while the window's script runs waits until the run has returned.
+TEST_F(SqlWindow, AWindowClosedDuringItsRunClosesOnceTheRunHasReturned)
+{
+    CSQLDoc* document = Open();
+    wxWeakRef<wxWindow> frame(&Frame(*document));
+    Editor(*document).SetText(L"MESSAGE \"schließen\" TYPE I;\nMESSAGE \"weiter\" TYPE I;");
+    Editor(*document).SetSavePoint();
+    std::vector<wxString> seen;
+    platform::MessageTarget main;
+    main.BindMessage(WM_REPORT,
+                     [&](std::uintptr_t, std::intptr_t lParam)
+                     {
+                         seen.push_back(reinterpret_cast<const CVReport*>(lParam)->m_strText);
+                         if (seen.back() == L"schließen")
+                             frame->Close();
+                         else if (seen.back() == L"weiter")
+                         {
+                             const wxList& open = m_app->GetDocManager()->GetDocuments();
+                             EXPECT_TRUE(frame && open.Find(document)) << "still there while the run goes on";
+                         }
+                         return std::intptr_t(0);
+                     });
+    platform::SetMainWindow(&main);
+    Command(*document, ID_RUN);
+    for (int step = 0; step < 300 && frame; ++step)
+    {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    platform::SetMainWindow(dynamic_cast<platform::MessageTarget*>(m_app->GetTopWindow()));
+    EXPECT_EQ(seen, (std::vector<wxString>{L"schließen", L"weiter"}));
+    EXPECT_FALSE(frame) << "closed after the run";
+}
+
+TEST_F(SqlWindow, BatchModeDisablesTheRunAndItsEndCommandEndsIt)
+{
+    CSQLDoc* document = Open();
+    EXPECT_TRUE(Update(*document, ID_RUN).enabled);
+    EXPECT_FALSE(Update(*document, ID_END_BATCH).enabled);
+    Frame(*document).BatchModeOn(1, 3);
+    EXPECT_FALSE(Update(*document, ID_RUN).enabled);
+    EXPECT_TRUE(Update(*document, ID_END_BATCH).enabled);
+    EXPECT_EQ(Pane(*document, 3), L"Batchmode (Offen: 3)");
+    Command(*document, ID_END_BATCH);
+    EXPECT_TRUE(Update(*document, ID_RUN).enabled);
+    EXPECT_EQ(Pane(*document, 3), L"Batchmode Off");
+}
+
+// The record commands of the main window's "SQL" toolbar and keys, as the grid on the selected tab
+// answers them: states written first, previous, next, last ("F", "P", "N", "L"; "-" disabled).
+TEST_F(SqlWindow, TheMainWindowsRecordCommandsMoveTheGridOnTheSelectedTabByTheGridsRules)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    const unsigned records[] = {ID_RECORD_FIRST, ID_RECORD_PREV, ID_RECORD_NEXT, ID_RECORD_LAST};
+    const auto states = [&]
+    {
+        std::string written;
+        for (size_t index = 0; index < std::size(records); ++index)
+            written += MainEnabled(records[index]) ? "FPNL"[index] : '-';
+        return written;
+    };
+    EXPECT_EQ(states(), "----") << "no grid";
+
+    Editor(*document).SetText(L"SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3;");
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u) << Output(*document);
+    CGridBar& grid = *frame.GetResultGrids().front();
+    CKTGridCtrl& cells = *grid.GetGridCtrl();
+    wxAuiNotebook& tabs = *frame.GetTabGroup();
+    tabs.SetSelection(size_t(tabs.GetPageIndex(&grid)));
+    Editor(*document).SetFocus();
+    wxYield();
+    cells.ClearSelection();
+    EXPECT_EQ(states(), "----") << "no selection";
+
+    cells.SetGridCursor(0, 0);
+    cells.SelectRow(0);
+    const auto row = [&cells]
+    {
+        int top = -1, bottom = -1;
+        cells.GetSelectedRowRange(top, bottom);
+        return top == bottom && top == cells.GetGridCursorRow() ? top : -1;
+    };
+    const struct
+    {
+        unsigned command;
+        int row;
+        const char* states;
+    } steps[] = {
+        {ID_RECORD_NEXT, 1, "FPNL"},
+        {ID_RECORD_LAST, 2, "FP--"},
+        {ID_RECORD_PREV, 1, "FPNL"},
+        {ID_RECORD_FIRST, 0, "--NL"},
+    };
+    EXPECT_EQ(states(), "--NL");
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "command " << step.command);
+        EXPECT_TRUE(MainCommand(step.command));
+        EXPECT_EQ(row(), step.row);
+        EXPECT_EQ(states(), step.states);
+    }
+    EXPECT_FALSE(MainCommand(ID_RECORD_PREV)) << "a disabled one leaves its key to the focused window";
+
+    // The keys as a person presses them: in the editor they keep their editor meaning, in the grid
+    // they are the record commands.
+    wxStyledTextCtrl& editor = Editor(*document);
+    wxUIActionSimulator person;
+    // The main window raised (which gives it the keyboard where no window manager does) and the
+    // pointer over the window; tried again when another test's window took the key.
+    const auto press = [this, &person](wxWindow& window, int key, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+        {
+            Main().Raise();
+            person.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(8, 8));
+            window.SetFocus();
+            for (int turn = 0; turn < 100 && !HasFocusWithin(window); ++turn)
+                wxYield();
+            person.Char(key, wxMOD_CONTROL);
+            for (int turn = 0; turn < 200 && !done(); ++turn)
+            {
+                wxMilliSleep(5);
+                wxYield();
+            }
+        }
+    };
+    press(editor, WXK_END, [&editor] { return editor.GetCurrentPos() == editor.GetLength(); });
+    EXPECT_EQ(editor.GetCurrentPos(), editor.GetLength());
+    EXPECT_EQ(row(), 0) << "the grid stays";
+    press(cells, WXK_DOWN, [&row] { return row() == 1; });
+    EXPECT_EQ(row(), 1);
+    press(editor, WXK_HOME, [&editor] { return editor.GetCurrentPos() == 0; });
+    EXPECT_EQ(editor.GetCurrentPos(), 0);
+    EXPECT_EQ(row(), 1);
+
+    frame.ShowOutputPane(true, true);
+    EXPECT_EQ(states(), "----") << "the output's tab hides the grid";
+    Command(*document, ID_CLOSE_RESULTS);
+    EXPECT_EQ(states(), "----");
+    EXPECT_FALSE(MainCommand(ID_RECORD_NEXT));
+}
+
+// The server goes down while the person reads a message of the script: the next statement fails
+// with a report, the run stops, the editor keeps its text, and once the server is back the script
+// reconnects and reads again.
+TEST_F(SqlWindow, PostgresServerStoppedInTheMiddleOfAScript)
+{
+    QVX_REQUIRE_POSTGRES();
+    qvxtest::OwnServer server;
+    ASSERT_TRUE(server.Start());
+    const CVDSN dsn(qvxtest::OwnServer::DSN, CVDSN::DSN_USER);
+    CVConnectionInfo info(dsn);
+    info.m_strUID = server.User();
+    info.SetPassword(server.Password());
+    m_app->m_Connections.SetConnectionInfo(info);
+    ASSERT_TRUE(m_app->ConnectDSN(dsn, true));
+    m_app->SetActiveDSN(dsn);
+    CSQLDoc* document = Open();
+    ASSERT_EQ(document->GetDSN(), dsn);
+
+    const wxString script = L"SELECT 1 AS vorher;\n"
+                            L"MESSAGE \"Server wird angehalten\" TYPE I;\n"
+                            L"SELECT 2 AS danach;\n"
+                            L"MESSAGE nie;\n";
+    Editor(*document).SetText(script);
+    Editor(*document).SetSavePoint();
+    // The message between the statements goes to the main window as well: there the server is
+    // stopped, as if someone shut it down while the script ran.
+    bool stopped = false;
+    platform::MessageTarget main;
+    main.BindMessage(WM_REPORT,
+                     [&](std::uintptr_t, std::intptr_t lParam)
+                     {
+                         if (reinterpret_cast<const CVReport*>(lParam)->m_strText ==
+                             L"Server wird angehalten")
+                             stopped = server.Stop();
+                         return std::intptr_t(0);
+                     });
+    platform::SetMainWindow(&main);
+    RunAndWait(*document);
+    platform::SetMainWindow(dynamic_cast<platform::MessageTarget*>(m_app->GetTopWindow()));
+    ASSERT_TRUE(stopped) << Output(*document);
+
+    const wxString output = Output(*document);
+    EXPECT_TRUE(output.Contains(L"Server wird angehalten")) << output;
+    EXPECT_TRUE(output.Contains(L"Datenbank-Fehler")) << output;
+    EXPECT_TRUE(output.Contains(L"Ausführung abgebrochen.")) << output;
+    EXPECT_FALSE(output.Contains(L"nie")) << output;
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_FAILED);
+    EXPECT_EQ(Editor(*document).GetText(), script);
+    EXPECT_FALSE(document->IsModified());
+
+    ASSERT_TRUE(server.Resume());
+    Command(*document, ID_CLOSE_RESULTS);
+    const wxString again =
+        wxString(L"DISCONNECT;\nCONNECT USER_DSN ") + qvxtest::OwnServer::DSN + L";\nSELECT 42 AS wieder;";
+    Editor(*document).SetText(again);
+    RunAndWait(*document);
+    const wxString output2 = Output(*document);
+    EXPECT_FALSE(output2.Contains(L"Datenbank-Fehler")) << output2;
+    ASSERT_EQ(Frame(*document).GetResultGrids().size(), 1u) << output2;
+    EXPECT_EQ(Frame(*document).GetResultGrids().front()->GetGridCtrl()->GetCellValue(0, 0), L"42");
+    EXPECT_EQ(Frame(*document).GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_DONE);
+    EXPECT_EQ(Editor(*document).GetText(), again);
+
+    m_app->m_bScriptExit = true;
+    m_app->GetDocManager()->CloseDocuments(true);
+    m_app->m_bScriptExit = false;
+    CVDSN open = dsn;
+    m_app->m_Connections.Disconnect(open);
+}
+
+} // namespace
