@@ -1,5 +1,6 @@
-// Any script text, split into statements and words as a run splits it, must pass the QVX-SL
-// interpreter in both passes without crashing and answer one of the command results.
+// Any script text, split into statements and words as a run splits it (each statement read as a
+// command line, its line breaks blanks), must pass the QVX-SL interpreter in both passes without
+// crashing and answer one of the command results.
 
 #include "qvx/query/script/qvxslinterpreter.h"
 #include "tests/qvx/query/script/recordingexecuter.h"
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int64_t i = 0; i < script.GetSize(); ++i)
         {
             CStringArray words;
-            if (SplitArguments(script.GetAt(i), words) != 0)
+            if (SplitArguments(CVSQL::ToCommandLine(script.GetAt(i)), words) != 0)
                 continue;
             CQVXSLInterpreter interpreter(words, &executer, pass, 0);
             const int result = interpreter.Execute();

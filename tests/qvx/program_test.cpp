@@ -30,17 +30,19 @@ namespace
 {
 using namespace std::chrono_literals;
 
-bool MainWindowShown()
+// Whether the program started as `pid` shows its main window. Other window tests share the
+// display and show windows of the same title, so the window is looked up by its process.
+bool MainWindowShown(pid_t pid)
 {
-    FILE* tree = popen("xwininfo -root -tree 2>/dev/null", "r");
-    if (!tree)
+    const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                " --name '^Qorvex \\(64 bit\\)$' 2>/dev/null";
+    FILE* found = popen(command.c_str(), "r");
+    if (!found)
         return false;
-    std::string text;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, tree))
-        text += buffer;
-    pclose(tree);
-    return text.find("\"Qorvex (64 bit)\"") != std::string::npos;
+    char line[64];
+    const bool any = std::fgets(line, sizeof line, found) != nullptr;
+    pclose(found);
+    return any;
 }
 
 struct ProgramRun
@@ -102,7 +104,7 @@ ProgramRun StartAndEnd(const std::vector<const char*>& arguments, const char* pr
     for (auto waited = 0ms; waited < 30s && !run.shown; waited += 100ms)
     {
         std::this_thread::sleep_for(100ms);
-        run.shown = MainWindowShown();
+        run.shown = MainWindowShown(pid);
     }
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     run.mappedFiles.assign(std::istreambuf_iterator<char>(maps), {});

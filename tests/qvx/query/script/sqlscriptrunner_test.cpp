@@ -5,6 +5,9 @@
 
 #include "apptesting.h"
 
+#include "qvx/shell/appservices.h"
+#include "qvx/shell/optionsmanager.h"
+
 #include "velkit/core/vmakros.h"
 
 #include "platform/keypoller.h"
@@ -298,13 +301,21 @@ TEST_P(ScriptSql, AffectedRowsAreCountedAndZeroRowsIsSuccess)
     EXPECT_EQ(Makro(L".AffectedRowsTotal"), L"4");
 }
 
-TEST_P(ScriptSql, LiteralMakroSignReachesTheDatabaseUnchanged)
+// "$!(" is a literal "$(" for commands only, and line breaks inside quotes stay for the database
+// while a command reads a quoted word over two lines as one.
+TEST_P(ScriptSql, LiteralTextReachesTheDatabaseAsTyped)
 {
     const std::vector<wxString> lines = Run(L"MESSAGE \"Wert $!(X)\";\n"
-                                            L"INSERT INTO qvx_run (a, s) VALUES (1, '$!(X)')");
+                                            L"INSERT INTO qvx_run (a, s) VALUES (1, '$!(X)');\n"
+                                            L"MESSAGE \"eins\nzwei\";\n"
+                                            L"INSERT INTO qvx_run (a, s) VALUES (2, 'erste\nzweite');\n"
+                                            L"INSERT INTO qvx_run (a, s) VALUES (3, 'a\r\nb')");
     EXPECT_EQ(m_result, 1);
     EXPECT_TRUE(Has(lines, L"64 Wert $(X)"));
-    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run"), L"$!(X)");
+    EXPECT_TRUE(Has(lines, L"64 eins zwei"));
+    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run WHERE a = 1"), L"$!(X)");
+    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run WHERE a = 2"), L"erste\nzweite");
+    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run WHERE a = 3"), L"a\r\nb");
 }
 
 TEST_P(ScriptSql, UnsplittableLineIsSqlUnlessAScriptWordStartsIt)
@@ -612,6 +623,8 @@ TEST_F(ScriptRun, ThrowingObserverEndsTheRunAndTheNextRunWorks)
                 throw std::runtime_error("kaputt");
             if (wxString(line) == L"NOMEM")
                 throw std::bad_alloc();
+            if (wxString(line) == L"DBFAIL")
+                throw platform::OdbcError(SQL_ERROR, {}, L"erste Zeile\nzweite Zeile");
             return RSRCMD_NOT_MINE;
         }
     } observer;
@@ -625,6 +638,14 @@ TEST_F(ScriptRun, ThrowingObserverEndsTheRunAndTheNextRunWorks)
     lines = Run(L"MESSAGE b");
     EXPECT_EQ(m_result, 1);
     EXPECT_TRUE(Has(lines, L"64 b"));
+
+    // A database exception gives its text on one line, without the line reference.
+    Run(L"DBFAIL");
+    EXPECT_EQ(m_result, 0);
+    ASSERT_FALSE(m_reports.empty());
+    EXPECT_EQ(m_reports.back().m_strText, L"erste Zeile zweite Zeile");
+    EXPECT_EQ(m_reports.back().m_strDetail, L"");
+    EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
 
     qvxtest::MessageBoxAnswers person({wxOK});
     Run(L"NOMEM");
@@ -679,6 +700,13 @@ TEST_F(ScriptRun, ExtendedCheckTestsTheFirstWordOfSql)
     EXPECT_TRUE(Has(lines, L"16 FROBNICATE: Unbekannte Anweisung."));
     lines = Run(L"EXTENDED CHECK ON;\nSELECT 1;\n{call nothing}");
     EXPECT_FALSE(Has(lines, L"16 {call: Unbekannte Anweisung."));
+    // A word missing from the ODBC list passes when the connection's driver names it a keyword.
+    CVStringArray& odbcWords = AppServices::GetOptions().Editor.ODBCKeywords;
+    const CVStringArray allWords = odbcWords;
+    odbcWords.Remove(L"CREATE");
+    lines = Run(L"EXTENDED CHECK ON;\nCREATE TABLE IF NOT EXISTS qvx_run (a INTEGER);\nDROP TABLE qvx_run");
+    odbcWords = allWords;
+    EXPECT_EQ(m_result, 1) << lines.back();
     lines = Run(L"EXTENDED CHECK MAYBE");
     EXPECT_TRUE(Has(lines, L"16 EXTENDED CHECK: Parameter 'MAYBE' ist unzulässig."));
 
