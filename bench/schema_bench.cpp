@@ -9,8 +9,8 @@
 // With a display (run it under Xvfb) the SQLite figures are taken a second time with the schema
 // browser pane listening, and the no-change refresh is compared with the run without it.
 //
-// The table files are built once under /tmp and reused (each run drops tables in a copy only);
-// remove them to build them anew.
+// The table files are built once under /tmp and reused (each run drops tables in a copy of its
+// own); remove them to build them anew.
 
 #include "platform/odbctext.h"
 #include "qvx/datasources/schemabrowserbar.h"
@@ -27,6 +27,7 @@
 #include <optional>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -94,6 +95,13 @@ std::string TableFile(int tables)
     return "/tmp/qvx-schema-bench-" + std::to_string(tables) + ".sqlite";
 }
 
+// A working file of this process beside the table file: two runs at once (another user's, another
+// build folder's) would otherwise write into one file and break each other's database.
+std::string OwnFile(int tables, const char* suffix)
+{
+    return TableFile(tables) + "." + std::to_string(getpid()) + suffix;
+}
+
 // Creates or drops bench_table_00000 … in one transaction.
 void CreateOrDrop(platform::OdbcConnection& connection, int tables, bool create)
 {
@@ -111,7 +119,7 @@ void BuildTables(platform::OdbcEnvironment& environment, int tables)
     if (std::filesystem::exists(file))
         return;
     std::printf("building %s ...\n", file.c_str());
-    const std::string building = file + ".part";
+    const std::string building = OwnFile(tables, ".part");
     std::filesystem::remove(building);
     platform::OdbcConnection connection(environment);
     connection.Connect(SqliteText(building));
@@ -170,7 +178,7 @@ Figures MeasureTables(platform::OdbcEnvironment& environment, int tables, Counti
                       CSchemaBrowserBar* pane = nullptr)
 {
     BuildTables(environment, tables);
-    const std::string copy = TableFile(tables) + ".run";
+    const std::string copy = OwnFile(tables, ".run");
     std::filesystem::copy_file(TableFile(tables), copy, std::filesystem::copy_options::overwrite_existing);
     CVDSN dsn(L"bench", CVDSN::DSN_USER);
     CVDatabase database(dsn);

@@ -18,6 +18,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace
 {
 std::optional<VELM::ODBC::DsnScope> ScopeOf(CDSNAdminDlg::Page page)
@@ -42,7 +46,7 @@ CDSNAdminDlg::CDSNAdminDlg(wxWindow* parent)
     m_lists[PAGE_DRIVERS] = AddListPage(L"Treiber");
     sizer->Add(m_pages, wxSizerFlags(1).Expand().Border(wxALL));
 
-    m_error = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_error = new wxStaticText(this, ID_ERROR, wxEmptyString);
     m_error->SetForegroundColour(*wxRED);
     sizer->Add(m_error, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));
 
@@ -179,7 +183,7 @@ int CDSNAdminDlg::GetSelectedRow() const
 
 wxString CDSNAdminDlg::GetErrorText() const
 {
-    return m_error->GetLabel();
+    return m_errorText;
 }
 
 wxString CDSNAdminDlg::GetFileFolder() const
@@ -240,10 +244,17 @@ void CDSNAdminDlg::OnRemove(wxCommandEvent&)
                                             row.driver, L"DSN=" + row.name));
         return;
     }
-    const bool removed = wxRemoveFile(row.name);
-    Finish(true);
-    if (!removed)
-        m_error->SetLabel(wxString::Format(L"Die Datei-DSN '%s' konnte nicht gelöscht werden.", row.name));
+    // Not wxRemoveFile: its log message would come as a second box beside the error line.
+    if (::unlink(row.name.fn_str()) == 0)
+    {
+        Finish(true);
+        return;
+    }
+    const int reason = errno;
+    const wxString error = wxString::Format(L"Die Datei-DSN '%s' konnte nicht gelöscht werden. (%s)",
+                                            row.name, wxString(std::strerror(reason), wxConvLibc));
+    Reload();
+    ShowError(error);
 }
 
 void CDSNAdminDlg::OnDriverSelected()
@@ -267,6 +278,14 @@ void CDSNAdminDlg::Finish(bool succeeded)
         VELM::ODBC::GetInstallerError(errors);
     // Read the errors before reloading: the listing may call the installer, which empties its queue.
     Reload();
-    m_error->SetLabel(wxJoin(errors, L'\n', L'\0'));
+    ShowError(wxJoin(errors, L'\n', L'\0'));
+}
+
+void CDSNAdminDlg::ShowError(const wxString& text)
+{
+    m_errorText = text;
+    m_error->SetLabelText(text);
+    // A path and the system's reason easily run past the dialog's edge: the line wraps instead.
+    m_error->Wrap(GetClientSize().x - 2 * wxSizerFlags::GetDefaultBorder());
     Layout();
 }

@@ -29,6 +29,7 @@ public:
         ID_ADD = wxID_HIGHEST + 61,
         ID_CONFIGURE,
         ID_REMOVE,
+        ID_ERROR, // the error line
     };
     // One row of a page: a data source's name (for a file data source its file's full path) and
     // its driver, or an installed driver's description.
@@ -63,6 +64,8 @@ private:
     void OnDriverSelected();
     // Reloads, then shows the installer's errors when the action failed.
     void Finish(bool succeeded);
+    // The error line; empty hides the last error.
+    void ShowError(const wxString& text);
 
     wxNotebook* m_pages = nullptr;
     wxListCtrl* m_lists[PAGE_COUNT] = {};
@@ -70,4 +73,5 @@ private:
     wxStaticText* m_folder = nullptr;
     wxTextCtrl* m_driverInfo = nullptr;
     wxStaticText* m_error = nullptr;
+    wxString m_errorText; // as given, before the line wraps it
 };

@@ -39,7 +39,7 @@ CDSNSetupDlg::CDSNSetupDlg(wxWindow* parent, VELM::ODBC::DsnScope scope, const w
     Finish(rows);
 }
 
-void CDSNSetupDlg::SetName(const wxString& name)
+void CDSNSetupDlg::SetDSNName(const wxString& name)
 {
     m_name->ChangeValue(name);
 }

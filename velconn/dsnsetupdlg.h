@@ -13,7 +13,7 @@ public:
     CDSNSetupDlg(wxWindow* parent, VELM::ODBC::DsnScope scope, const wxString& driver, const wxString& name,
                  const VELM::ODBC::AttributeList& attributes, bool isNew);
 
-    void SetName(const wxString& name);
+    void SetDSNName(const wxString& name);
     void SetDescription(const wxString& description);
     wxString GetDSNName() const;
     // "Description" (when given) followed by the editor's rows.

@@ -272,6 +272,8 @@ void CSQLView::InsertColumns()
     if (!document)
         return;
     CSelectColumnsDlg dialog(document->GetDSN(), KT::MAKROS::Makro(L"$(.TableName)").wc_str(), GetCtrl());
+    // Shown always here: its box would switch the picker off for the schema browser's statements.
+    dialog.m_bShowDontShowAgain = 0;
     if (dialog.DoModal() != platform::IDOK)
         return;
     const CVDatabase* database = GetDatabase();

@@ -6,6 +6,7 @@
 #include "shell/appservices.h"
 #include "shell/optionsmanager.h"
 
+#include "velkit/core/vcommands.h"
 #include "velkit/core/vfilename.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/ui/vmainframe.h"
@@ -149,6 +150,13 @@ CConsoleBar::CConsoleBar(wxWindow* parent, wxWindowID id) : CVDockablePane(paren
             wxEVT_UPDATE_UI,
             [this, id = tool.id](wxUpdateUIEvent& event) { event.Enable(IsCommandEnabled(id)); }, windowId);
     }
+    // The main window's copy command (Ctrl+C) while the log has the focus; the main window hands
+    // it to the pane alone.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CopySelected(); }, platform::WindowId(int(ID_EDIT_COPY)));
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(GetSelectedRow() >= 0); },
+        platform::WindowId(int(ID_EDIT_COPY)));
     m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { ShowDetails(); });
     m_pList->Bind(wxEVT_KEY_DOWN,
                   [this](wxKeyEvent& event)

@@ -91,10 +91,12 @@ wxWindow* CCustomizeDlg::CreateToolsPage(wxWindow* parent)
                      FillToolList();
                      ShowTool(m_Tools.m_Tools.empty() ? -1 : 0);
                  });
-    m_pLabel = new wxTextCtrl(page, wxID_ANY);
-    m_pCommand = new wxTextCtrl(page, wxID_ANY);
-    m_pArguments = new wxTextCtrl(page, wxID_ANY);
-    m_pFolder = new wxTextCtrl(page, wxID_ANY);
+    // Wide enough for a program's path and its arguments.
+    const wxSize fieldSize(280, -1);
+    m_pLabel = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, fieldSize);
+    m_pCommand = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, fieldSize);
+    m_pArguments = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, fieldSize);
+    m_pFolder = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, fieldSize);
     auto* macro = new wxButton(page, wxID_ANY, L"$(...)", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     macro->SetToolTip(L"Makro-Variable einfügen");
     macro->Bind(wxEVT_BUTTON,

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/html/htmprint.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 namespace
@@ -56,17 +57,24 @@ wxString CKeyboardMapDlg::ToHtml(const std::vector<Row>& rows)
 
 void CKeyboardMapDlg::CreateControls()
 {
-    auto* list =
-        new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(780, 420), wxLC_REPORT | wxLC_HRULES);
-    list->AppendColumn(L"Befehl", wxLIST_FORMAT_LEFT, 220);
-    list->AppendColumn(L"Tasten", wxLIST_FORMAT_LEFT, 230);
-    list->AppendColumn(L"Beschreibung", wxLIST_FORMAT_LEFT, 320);
+    auto* list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES);
+    list->AppendColumn(L"Befehl");
+    list->AppendColumn(L"Tasten");
+    list->AppendColumn(L"Beschreibung");
     for (const Row& row : m_Rows)
     {
         const long item = list->InsertItem(list->GetItemCount(), row.command);
         list->SetItem(item, 1, row.keys);
         list->SetItem(item, 2, row.description);
     }
+    // Every text whole: each column as wide as its longest text.
+    int width = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+    {
+        list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        width += list->GetColumnWidth(column);
+    }
+    list->SetInitialSize(wxSize(width, 420));
     auto* print = new wxButton(this, wxID_PRINT, L"&Drucken...");
     print->Bind(wxEVT_BUTTON,
                 [this](wxCommandEvent&)

@@ -21,6 +21,7 @@
 #include "query/finddlg.h"
 #include "query/replacedlg.h"
 
+#include "velkit/core/vcommands.h"
 #include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vwinappex.h"
 
@@ -333,10 +334,19 @@ bool CMainFrame::RouteToSchemaBrowser(wxEvent& event)
     return true;
 }
 
+bool CMainFrame::RouteToLog(wxEvent& event)
+{
+    if (platform::ProgramId(event.GetId()) != int(ID_EDIT_COPY) || !m_pConsoleBar ||
+        !m_pConsoleBar->IsActive())
+        return false;
+    m_pConsoleBar->GetEventHandler()->ProcessEventLocally(event);
+    return true;
+}
+
 bool CMainFrame::ProcessEvent(wxEvent& event)
 {
     if ((event.GetEventType() == wxEVT_MENU || event.GetEventType() == wxEVT_UPDATE_UI) &&
-        RouteToSchemaBrowser(event))
+        (RouteToSchemaBrowser(event) || RouteToLog(event)))
         return true;
     return CVMainFrame::ProcessEvent(event);
 }
@@ -376,5 +386,6 @@ CReplaceDlg* CMainFrame::ShowReplaceDialog(CSQLView* view)
 void CMainFrame::OnIdle(wxIdleEvent& event)
 {
     m_pStatusBar->UpdateIdleTexts(m_pConsoleBar->GetWorstLevel());
+    m_pWindowCommands->UpdateWindowList();
     event.Skip();
 }

@@ -97,6 +97,8 @@ private:
     // Bookmarks, the snippet and find commands go to the schema browser while it is active and can
     // take them.
     bool RouteToSchemaBrowser(wxEvent& event);
+    // Copy goes to the log while it has the focus: its selected report, not a query window's text.
+    bool RouteToLog(wxEvent& event);
 
     CMainStatusBar* m_pStatusBar = nullptr;
     CConsoleBar* m_pConsoleBar = nullptr;

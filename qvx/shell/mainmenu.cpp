@@ -110,6 +110,8 @@ wxMenu* CreateExtrasMenu()
                            ID_OPTIONS,
                            ID_KEYBOARD_MAP,
                            SEPARATOR});
+    // The main window's own name for the macro list; the insert menu keeps the editor's.
+    menu->FindChildItem(platform::WindowId(int(ID_MACROS)))->SetItemLabel(L"&Makros...");
     menu->Append(platform::WindowId(int(ID_TOOLS_ENTRY)), FindCommandText(ID_TOOLS_ENTRY)->label, new wxMenu);
     return menu;
 }

@@ -16,8 +16,11 @@
 
 namespace
 {
-constexpr int DESCRIPTION_LINES = 3;
-}
+// Wide enough for the longest choice and the font's text, and for the longest description in
+// four lines.
+constexpr int GRID_WIDTH = 540;
+constexpr int DESCRIPTION_LINES = 4;
+} // namespace
 
 COptionsBasePage::COptionsBasePage(COptions* options, const wxString& title, std::vector<OptionGroup> groups)
     : CVMFCPropertyPage(IDD_OPTIONS_BASE, title), m_pOptions(options), m_groups(std::move(groups)),
@@ -40,9 +43,9 @@ void COptionsBasePage::CreateControls(wxWindow* page)
     band->SetSizer(bandSizer);
     sizer->Add(band, 0, wxEXPAND | wxBOTTOM, 6);
 
-    auto* grid =
-        new CVMFCPropertyGridCtrl(page, platform::WindowId(IDC_OPTIONS_GRID), wxDefaultPosition,
-                                  wxSize(420, 300), wxPG_DEFAULT_STYLE | wxPG_BOLD_MODIFIED | wxBORDER_THEME);
+    auto* grid = new CVMFCPropertyGridCtrl(page, platform::WindowId(IDC_OPTIONS_GRID), wxDefaultPosition,
+                                           wxSize(GRID_WIDTH, 300),
+                                           wxPG_DEFAULT_STYLE | wxPG_BOLD_MODIFIED | wxBORDER_THEME);
     grid->SetListDelimiter(L';');
     grid->Bind(wxEVT_PG_CHANGED,
                [this](wxPropertyGridEvent& event) { OnPropertyChanged(event.GetProperty()); });

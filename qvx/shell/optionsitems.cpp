@@ -9,6 +9,7 @@
 #include <wx/tokenzr.h>
 
 #include <cstdint>
+#include <map>
 
 namespace
 {
@@ -141,14 +142,79 @@ wxColour ColourOf(const wxVariant& value)
     return colour;
 }
 
-// The font's parts under German labels, in wxFontProperty's order.
-void LabelFontParts(wxPGProperty& font)
+// The editor font in German: shown as "Monospace, 10 pt, fett", its parts under German labels and
+// with German names in their lists, where wx has English ones.
+class FontProperty : public wxFontProperty
 {
-    const wchar_t* const labels[] = {L"Punktgröße", L"Schriftname",   L"Stil",
-                                     L"Stärke",     L"Unterstrichen", L"Familie"};
-    for (unsigned i = 0; i < font.GetChildCount() && i < std::size(labels); ++i)
-        font.Item(i)->SetLabel(labels[i]);
-}
+public:
+    FontProperty(const wxString& label, const wxString& name, const wxFont& font)
+        : wxFontProperty(label, name, font)
+    {
+        // In wxFontProperty's order of parts.
+        const wchar_t* const labels[] = {L"Punktgröße", L"Schriftname",   L"Stil",
+                                         L"Stärke",     L"Unterstrichen", L"Familie"};
+        for (unsigned i = 0; i < GetChildCount() && i < std::size(labels); ++i)
+            Item(i)->SetLabel(labels[i]);
+        static const std::map<wxString, wxString> names = {
+            {L"Slant", L"Schräg"},
+            {L"Italic", L"Kursiv"},
+            {L"Thin", L"Dünn"},
+            {L"ExtraLight", L"Extraleicht"},
+            {L"Light", L"Leicht"},
+            {L"Medium", L"Mittel"},
+            {L"SemiBold", L"Halbfett"},
+            {L"Bold", L"Fett"},
+            {L"ExtraBold", L"Extrafett"},
+            {L"Heavy", L"Schwer"},
+            {L"ExtraHeavy", L"Extraschwer"},
+            {L"Default", L"Standard"},
+            {L"Decorative", L"Dekorativ"},
+            {L"Roman", L"Serif"},
+            {L"Script", L"Schreibschrift"},
+            {L"Swiss", L"Serifenlos"},
+            {L"Teletype", L"Festbreite"},
+        };
+        for (unsigned i = 0; i < GetChildCount(); ++i)
+        {
+            wxPGProperty* part = Item(i);
+            if (!part->GetChoices().IsOk())
+                continue;
+            wxPGChoices german = part->GetChoices().Copy();
+            bool renamed = false;
+            for (unsigned choice = 0; choice < german.GetCount(); ++choice)
+            {
+                if (const auto found = names.find(german.GetLabel(choice)); found != names.end())
+                {
+                    german.Item(choice).SetText(found->second);
+                    renamed = true;
+                }
+            }
+            if (renamed)
+                part->SetChoices(german);
+        }
+        // New choices put the parts back to their defaults: take them from the font again.
+        RefreshChildren();
+    }
+
+    wxString ValueToString(wxVariant& value, int argFlags) const override
+    {
+        wxFont font;
+        font << value;
+        // The text being edited keeps the parts' form, which the grid reads back.
+        if ((argFlags & (wxPG_EDITABLE_VALUE | wxPG_FULL_VALUE)) || !font.IsOk())
+            return wxFontProperty::ValueToString(value, argFlags);
+        wxString text = wxString::Format(L"%s, %d pt", font.GetFaceName(), font.GetPointSize());
+        if (font.GetWeight() >= wxFONTWEIGHT_BOLD)
+            text += L", fett";
+        if (font.GetStyle() != wxFONTSTYLE_NORMAL)
+            text += L", kursiv";
+        if (font.GetUnderlined())
+            text += L", unterstrichen";
+        if (font.GetStrikethrough())
+            text += L", durchgestrichen";
+        return text;
+    }
+};
 } // namespace
 
 OptionItem BoolItem(int id, const wchar_t* label, const wchar_t* description, int& field)
@@ -228,8 +294,7 @@ wxPGProperty* MakeOptionProperty(const OptionItem& item, wxChar listDelimiter)
             new FolderProperty(item.label, name, KT::MAKROS::Makro(wxString::Format(L"$(%s)", item.macro)));
         break;
     case OptionKind::Font:
-        property = new wxFontProperty(item.label, name, LogFontToFont(*item.font));
-        LabelFontParts(*property);
+        property = new FontProperty(item.label, name, LogFontToFont(*item.font));
         break;
     }
     property->SetHelpString(item.description);

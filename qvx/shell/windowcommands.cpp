@@ -36,7 +36,6 @@ CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
                             CWindowListDlg dialog(m_Frame);
                             dialog.DoModal();
                         });
-    m_Frame.Bind(wxEVT_MENU_OPEN, &CWindowCommands::ListWindows, this);
     m_Frame.Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& event)
@@ -66,13 +65,21 @@ CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
     }
 }
 
-void CWindowCommands::ListWindows(wxMenuEvent& event)
+void CWindowCommands::UpdateWindowList()
 {
-    event.Skip();
     wxMenuBar* menuBar = m_Frame.GetMenuBar();
-    wxMenu* menu = event.GetMenu();
-    if (!menuBar || !menu || menuBar->GetMenuCount() < 6 || menu != menuBar->GetMenu(5))
+    if (!menuBar || menuBar->GetMenuCount() < 6)
         return;
+    wxMenu* menu = menuBar->GetMenu(5);
+    wxAuiNotebook* notebook = m_Frame.GetNotebook();
+    std::vector<wxString> entries;
+    for (size_t page = 0; notebook && page < notebook->GetPageCount() && int(page) < MAX_LISTED; ++page)
+        entries.push_back(wxString::Format(L"&%d %s", int(page + 1), notebook->GetPageText(page)));
+    const int active = notebook ? notebook->GetSelection() : wxNOT_FOUND;
+    if (entries == m_Listed && active == m_nListedActive)
+        return;
+    m_Listed = entries;
+    m_nListedActive = active;
     for (int id = wxID_MDI_WINDOW_FIRST; id <= wxID_MDI_WINDOW_LAST; ++id)
     {
         if (menu->FindItem(id))
@@ -80,16 +87,9 @@ void CWindowCommands::ListWindows(wxMenuEvent& event)
     }
     if (menu->GetMenuItemCount() > 1)
         menu->Destroy(menu->FindItemByPosition(1)); // the separator before the list
-    wxAuiNotebook* notebook = m_Frame.GetNotebook();
-    if (!notebook || notebook->GetPageCount() == 0)
+    if (entries.empty())
         return;
     menu->AppendSeparator();
-    const int active = notebook->GetSelection();
-    for (size_t page = 0; page < notebook->GetPageCount() && int(page) < MAX_LISTED; ++page)
-    {
-        wxMenuItem* item =
-            menu->AppendCheckItem(wxID_MDI_WINDOW_FIRST + int(page),
-                                  wxString::Format(L"&%d %s", int(page + 1), notebook->GetPageText(page)));
-        item->Check(int(page) == active);
-    }
+    for (size_t page = 0; page < entries.size(); ++page)
+        menu->AppendCheckItem(wxID_MDI_WINDOW_FIRST + int(page), entries[page])->Check(int(page) == active);
 }

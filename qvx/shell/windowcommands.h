@@ -2,10 +2,12 @@
 // The Window menu: the window list dialog (131), the open query windows listed in the menu to
 // switch between them, and the context menu of a window's tab. UI thread only.
 
+#include <wx/string.h>
+
 #include <span>
+#include <vector>
 
 class CMainFrame;
-class wxMenuEvent;
 
 class CWindowCommands
 {
@@ -15,8 +17,12 @@ public:
     // The entries of a tab's context menu, in their order.
     static std::span<const unsigned> GetTabMenuCommands();
 
-private:
-    void ListWindows(wxMenuEvent& event);
+    // Brings the menu's list of windows up to date; called at idle time, since a GTK menu that
+    // grows while it opens shows up scrolled, its first entries out of sight.
+    void UpdateWindowList();
 
+private:
     CMainFrame& m_Frame;
+    std::vector<wxString> m_Listed; // the entries listed now
+    int m_nListedActive = -1;       // the one checked
 };

@@ -6,6 +6,8 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 
+#include <map>
+
 namespace
 {
 constexpr const wchar_t* SECTION = L"Workspace";
@@ -28,7 +30,17 @@ bool CWindowState::Load(wxFrame& frame, wxAuiManager& docking)
         frame.SetSize(rect);
     wxString layout;
     if (Profile::ReadString(SECTION, L"Layout", layout) && !layout.empty())
-        docking.LoadPerspective(layout, true);
+    {
+        // A saved layout holds no icons: wx would leave the panes' captions without theirs.
+        wxAuiPaneInfoArray& panes = docking.GetAllPanes();
+        std::map<wxString, wxBitmapBundle> icons;
+        for (size_t index = 0; index < panes.GetCount(); ++index)
+            icons[panes[index].name] = panes[index].icon;
+        docking.LoadPerspective(layout, false);
+        for (size_t index = 0; index < panes.GetCount(); ++index)
+            panes[index].Icon(icons[panes[index].name]);
+        docking.Update();
+    }
     frame.Show();
     if (Profile::ReadInt(SECTION, L"Maximized", 0) != 0)
         frame.Maximize();

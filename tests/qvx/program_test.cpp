@@ -94,6 +94,16 @@ void AwaitEnd(pid_t pid, std::chrono::milliseconds limit, ProgramRun& run)
     run.errors = text.str();
 }
 
+// A first start registers the script types and leaves the desktop's MIME database being rebuilt
+// in the background; a next start that reads it half written cannot tell its icons' image types.
+void AwaitDesktopDatabaseUpdates()
+{
+    const std::string command = "pgrep -f 'update-(mime|desktop)-database " +
+                                qvxtest::GetSandbox().dataHome.string() + "' >/dev/null";
+    for (auto waited = 0ms; waited < 30s && std::system(command.c_str()) == 0; waited += 50ms)
+        std::this_thread::sleep_for(50ms);
+}
+
 // Starts the program, waits for its main window, asks it to end and waits for its exit.
 ProgramRun StartAndEnd(const std::vector<const char*>& arguments, const char* program = QVX_PROGRAM)
 {
@@ -110,6 +120,7 @@ ProgramRun StartAndEnd(const std::vector<const char*>& arguments, const char* pr
     run.mappedFiles.assign(std::istreambuf_iterator<char>(maps), {});
     kill(pid, SIGTERM);
     AwaitEnd(pid, 30s, run);
+    AwaitDesktopDatabaseUpdates();
     return run;
 }
 } // namespace

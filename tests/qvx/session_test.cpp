@@ -266,7 +266,7 @@ void UserDataSourceAddedAndRemoved()
     qvxtest::AnswerModal<CDSNSetupDlg>(
         [&](CDSNSetupDlg& dialog)
         {
-            dialog.SetName(added.GetDSN());
+            dialog.SetDSNName(added.GetDSN());
             dialog.GetEditor().SetPending(L"Database", database);
             qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_SET);
             Screenshot("new-user-data-source");

@@ -20,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 
 #undef SQLWritePrivateProfileString
@@ -155,7 +156,7 @@ void AnswerSetup(const wxString& name, AttributeList entries = {}, bool ok = tru
     AnswerEdit<CDSNSetupDlg>(
         [name](CDSNSetupDlg& dialog)
         {
-            dialog.SetName(name);
+            dialog.SetDSNName(name);
             dialog.SetDescription(L"Neu angelegt");
         },
         entries, ok);
@@ -303,7 +304,7 @@ TEST_F(DataSourceAdministration, NewSourcesStartStreamingAndKeepAChangeOfTheKeys
                 [c](CDSNSetupDlg& dialog)
                 {
                     EXPECT_EQ(dialog.GetEditor().GetAttributes(), c.defaults);
-                    dialog.SetName(L"Strom");
+                    dialog.SetDSNName(L"Strom");
                     dialog.SetDescription(L"Neu angelegt");
                 },
                 {c.change});
@@ -624,7 +625,7 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
                     AnswerEdit<CFileDSNDlg>([](CFileDSNDlg& d) { d.SetFileName(L"Verwaltet"); },
                                             {{L"Timeout", L"1"}});
                 else
-                    AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetName(L"Verwaltet"); },
+                    AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetDSNName(L"Verwaltet"); },
                                              {{L"Timeout", L"1"}});
                 qvxtest::PressButton(dialog, CDSNAdminDlg::ID_ADD);
                 EXPECT_TRUE(listed());
@@ -654,7 +655,7 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
             dialog.SetPage(CDSNAdminDlg::PAGE_USER);
             qvxtest::MessageBoxAnswers person;
             AnswerCreate(std::nullopt, SQLITE);
-            AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetName(qvxtest::SQLITE_DSN); });
+            AnswerEdit<CDSNSetupDlg>([](CDSNSetupDlg& d) { d.SetDSNName(qvxtest::SQLITE_DSN); });
             qvxtest::PressButton(dialog, CDSNAdminDlg::ID_ADD);
             EXPECT_EQ(dialog.GetErrorText(),
                       L"Die Benutzer-Datenquelle 'QvxSQLite' existiert bereits. (Code: 18)");
@@ -663,6 +664,35 @@ TEST_F(DataSourceAdministration, AdministratorAddsConfiguresAndRemovesOnEachPage
         });
     EXPECT_TRUE(ManageDataSources(nullptr));
     EXPECT_TRUE(closed);
+}
+
+TEST_F(DataSourceAdministration, AdministratorShowsAFileItCouldNotRemoveInItsErrorLineAlone)
+{
+    const std::filesystem::path file = qvxtest::GetSandbox().fileDsnDir / "Verschwunden.dsn";
+    std::ofstream(file) << "[ODBC]\nDRIVER=SQLite3\n";
+    const wxString path = wxString::FromUTF8(file.string());
+    // A failure logged through wx would reach the person as a second box beside the error line.
+    auto* logged = new wxLogBuffer;
+    wxLog* const previous = wxLog::SetActiveTarget(logged);
+    {
+        CDSNAdminDlg dialog(nullptr);
+        dialog.SetPage(CDSNAdminDlg::PAGE_FILE);
+        ASSERT_TRUE(dialog.SelectRow(path));
+        std::filesystem::remove(file); // gone before the person confirms
+        qvxtest::MessageBoxAnswers person({wxYES});
+        qvxtest::PressButton(dialog, CDSNAdminDlg::ID_REMOVE);
+        EXPECT_TRUE(dialog.GetErrorText().StartsWith(L"Die Datei-DSN '" + path +
+                                                     L"' konnte nicht gelöscht werden. ("))
+            << dialog.GetErrorText();
+        EXPECT_TRUE(dialog.GetRows(CDSNAdminDlg::PAGE_FILE).empty());
+        // The whole text can be read: the long line wraps within the dialog.
+        const wxWindow* line = dialog.FindWindow(CDSNAdminDlg::ID_ERROR);
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(line->GetBestSize().x, dialog.GetClientSize().x);
+    }
+    EXPECT_EQ(logged->GetBuffer().utf8_string(), "");
+    wxLog::SetActiveTarget(previous);
+    delete logged;
 }
 
 TEST_F(DataSourceAdministration, EditorChoosesTheDatabaseFileAndMasksPasswords)

@@ -1,5 +1,6 @@
 #include "dialogheader.h"
 
+#include <wx/arrstr.h>
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
@@ -122,6 +123,55 @@ void CDialogHeader::OnPaint(wxPaintEvent&)
     else if (m_nAlignment == wxALIGN_RIGHT)
         description.width -= m_nDescriptionIndent;
     dc.SetFont(MakeFont(wxFONTWEIGHT_NORMAL, m_nDescriptionFontHeight));
-    dc.DrawLabel(wxControl::Ellipsize(m_strDescription, dc, wxELLIPSIZE_END, std::max(0, description.width)),
-                 description, m_nAlignment);
+    // Word-wrapped into the band below the title, as many whole lines as it holds.
+    const int lineHeight = std::max(1, dc.GetCharHeight());
+    const int lines = std::max(1, (description.height - m_nBottomEdge) / lineHeight);
+    wxRect line(description.x, description.y, description.width, lineHeight);
+    for (const wxString& text : WrapText(m_strDescription, description.width, lines,
+                                         [&dc](const wxString& part) { return dc.GetTextExtent(part).x; }))
+    {
+        dc.DrawLabel(text, line, m_nAlignment);
+        line.y += lineHeight;
+    }
+}
+
+std::vector<wxString> CDialogHeader::WrapText(const wxString& text, int width, int maxLines,
+                                              const std::function<int(const wxString&)>& textWidth)
+{
+    const auto fit = [&](wxString line)
+    {
+        if (textWidth(line) <= width)
+            return line;
+        while (!line.empty() && textWidth(line + L"...") > width)
+            line.RemoveLast();
+        return line.Trim() + L"...";
+    };
+    std::vector<wxString> lines;
+    if (maxLines <= 0)
+        return lines;
+    const wxArrayString words = wxSplit(text, L' ', L'\0');
+    wxString current;
+    for (size_t index = 0; index < words.size(); ++index)
+    {
+        if (words[index].empty())
+            continue;
+        const wxString longer = current.empty() ? words[index] : current + L" " + words[index];
+        if (current.empty() || textWidth(longer) <= width)
+        {
+            current = longer;
+            continue;
+        }
+        if (int(lines.size()) + 1 == maxLines)
+        {
+            // The last line takes the rest, cut with the ellipsis.
+            for (; index < words.size(); ++index)
+                current += L" " + words[index];
+            break;
+        }
+        lines.push_back(fit(current));
+        current = words[index];
+    }
+    if (!current.empty())
+        lines.push_back(fit(current));
+    return lines;
 }

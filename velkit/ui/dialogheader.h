@@ -8,6 +8,9 @@
 #include <wx/font.h>
 #include <wx/window.h>
 
+#include <functional>
+#include <vector>
+
 class CDialogHeader : public wxWindow
 {
 public:
@@ -22,6 +25,12 @@ public:
     // Creates the band at the top of the dialog and grows the dialog by its height; nothing without
     // a dialog window.
     void Init(wxWindow* dialog);
+
+    // The text broken at blanks into at most maxLines lines no wider than width (textWidth measures
+    // a line); what does not fit ends the last line with "...", as a word too long for any line
+    // ends its own.
+    static std::vector<wxString> WrapText(const wxString& text, int width, int maxLines,
+                                          const std::function<int(const wxString&)>& textWidth);
 
 private:
     void MoveControls(wxWindow* dialog);

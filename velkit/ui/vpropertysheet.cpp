@@ -2,11 +2,15 @@
 
 #include "vpropertypage.h"
 
+#include "velkit/core/vlanguage.h"
+
 #include "platform/windowids.h"
 
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+
+#include <utility>
 
 CVPropertySheet::CVPropertySheet(const wxString& caption, wxWindow* parent, int selectPage)
     : m_pParent(parent), m_strCaption(caption), m_nLastActive(selectPage)
@@ -58,14 +62,9 @@ void CVPropertySheet::CreateSheet()
         SetSheetStyle(wxPROPSHEET_LISTBOOK);
     if (!Create(m_pParent.get(), wxID_ANY, m_strCaption))
         return;
+    // The list as wide as asked; a list book with images shows each above its caption.
     if (auto* listbook = dynamic_cast<wxListbook*>(GetBookCtrl()))
-    {
-        // One column of icon and caption side by side, as wide as asked.
-        wxListView* list = listbook->GetListView();
-        list->SetWindowStyleFlag(wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
-        list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, m_nListWidth - 4);
-        list->SetInitialSize(wxSize(m_nListWidth, -1));
-    }
+        listbook->GetListView()->SetInitialSize(wxSize(m_nListWidth, -1));
     if (!m_images.empty())
         GetBookCtrl()->SetImages(wxWithImages::Images(m_images.begin(), m_images.end()));
     for (size_t i = 0; i < m_pages.size(); ++i)
@@ -80,6 +79,10 @@ void CVPropertySheet::CreateSheet()
                                 event.Skip();
                             });
     CreateButtons(wxOK | wxCANCEL);
+    // The buttons in the program's language, not the desktop's stock labels.
+    for (const auto& [id, key] : {std::pair{wxID_OK, L"IDOK"}, std::pair{wxID_CANCEL, L"IDCANCEL"}})
+        if (wxWindow* button = FindWindow(id))
+            button->SetLabel(KT::Lang::Trans(key));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(

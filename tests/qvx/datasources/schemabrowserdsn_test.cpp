@@ -159,7 +159,7 @@ TEST_F(SchemaBrowserDSN, NewUserAndSystemSourcesForTheDriverJoinTheTree)
         qvxtest::AnswerModal<CDSNSetupDlg>(
             [&](CDSNSetupDlg& dialog)
             {
-                dialog.SetName(name);
+                dialog.SetDSNName(name);
                 dialog.GetEditor().SetPending(L"Database", SqliteDatabase());
                 qvxtest::PressButton(dialog, CDSNAttributeEditor::ID_SET);
                 qvxtest::PressButton(dialog, wxID_OK);
@@ -198,8 +198,10 @@ TEST_F(SchemaBrowserDSN, InstallerRefusalsAreReported)
         wxString context;
     } cases[] = {
         {"a user source under a name in use", SchemaBrowserCommand::ID_NEW_USER_DSN,
-         []
-         { FillAndConfirm<CDSNSetupDlg>([](CDSNSetupDlg& dialog) { dialog.SetName(qvxtest::SQLITE_DSN); }); },
+         [] {
+             FillAndConfirm<CDSNSetupDlg>([](CDSNSetupDlg& dialog)
+                                          { dialog.SetDSNName(qvxtest::SQLITE_DSN); });
+         },
          L"Die Benutzer-Datenquelle 'QvxSQLite' existiert bereits. (Code: 18)", wxString()},
         {"a file source with a slash", SchemaBrowserCommand::ID_NEW_FILE_DSN,
          [] { FillAndConfirm<CFileDSNDlg>([](CFileDSNDlg& dialog) { dialog.SetFileName(L"../Ausbruch"); }); },

@@ -11,6 +11,7 @@
 #include "qvx/query/sqlchildframe.h"
 #include "qvx/query/sqldoc.h"
 #include "qvx/query/sqlview.h"
+#include "qvx/query/stored/selectcolumnsdlg.h"
 #include "qvx/shell/maincommands.h"
 #include "qvx/shell/mainframe.h"
 
@@ -26,6 +27,7 @@
 #include "platform/messages.h"
 #include "platform/windowids.h"
 
+#include "support/gui_app.h"
 #include "support/person.h"
 #include "support/sandbox.h"
 
@@ -503,6 +505,45 @@ TEST_F(SqlWindow, CommentsBookmarksInsertsAndTheLineNumberToggle)
     EXPECT_EQ(stored.LineNumbers, m_app->m_Options.Editor.LineNumbers) << "saved at once";
     Command(*document, ID_LINE_NUMBERS);
     EXPECT_FALSE(Update(*document, ID_UNCOMMENT).enabled);
+}
+
+// The editor's column insert shows the picker without the box that would switch the picker off
+// for the schema browser's statements; the chosen columns go in with the alias, joined by commas.
+TEST_F(SqlWindow, InsertColumnsShowsThePickerWithoutItsCheckBox)
+{
+    Connect();
+    CVDatabase* database = m_app->m_Connections.FindDatabase(SqliteDsn());
+    ASSERT_NE(database, nullptr);
+    int rows = 0;
+    database->ExecuteDirect(L"DROP TABLE IF EXISTS insert_cols", rows);
+    ASSERT_TRUE(database->ExecuteDirect(L"CREATE TABLE insert_cols (a INTEGER, b INTEGER)", rows));
+    database->RefreshSchema();
+    CString table;
+    const bool declared = KT::MAKROS::GetMakroValue(L".TableName", table);
+    if (!declared)
+        KT::MAKROS::DeclareMakro(L".TableName", L"");
+    KT::MAKROS::SetMakroValue(L".TableName", L"insert_cols");
+    CSQLDoc* document = Open();
+    Editor(*document).SetText(L"");
+    bool checkBoxShown = true;
+    qvxtest::AnswerModal<CSelectColumnsDlg>(
+        [&](CSelectColumnsDlg& dialog)
+        {
+            checkBoxShown =
+                dialog.FindWindow(platform::WindowId(CSelectColumnsDlg::IDC_DONT_SHOW_AGAIN))->IsShown();
+            dynamic_cast<wxTextCtrl&>(*dialog.FindWindow(platform::WindowId(CSelectColumnsDlg::IDC_ALIAS)))
+                .SetValue(L"t");
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    Command(*document, ID_INSERT_COLUMNS);
+    if (declared)
+        KT::MAKROS::SetMakroValue(L".TableName", table);
+    else
+        KT::MAKROS::DeleteMakro(L".TableName");
+    EXPECT_FALSE(checkBoxShown);
+    EXPECT_EQ(Editor(*document).GetText(),
+              L"t." + database->QuoteIdentifier(L"a") + L",t." + database->QuoteIdentifier(L"b"));
+    database->ExecuteDirect(L"DROP TABLE insert_cols", rows);
 }
 
 TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKeepsReportsOut)

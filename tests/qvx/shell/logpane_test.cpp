@@ -1,12 +1,14 @@
 // The log pane and its details dialog on the running program's main frame: levels, icons and
 // titles of the report types, the worst level, the selection commands, the dialog's P/N buttons,
-// the saved file and a save that fails.
+// the saved file and a save that fails, the copy key while the log has the focus.
 
 #include "apptesting.h"
 
 #include "shell/consolebar.h"
 #include "shell/consoledlg.h"
 #include "shell/mainframe.h"
+
+#include "velkit/core/vcommands.h"
 
 #include "platform/filedialogs.h"
 #include "platform/windowids.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -205,4 +208,34 @@ TEST_F(LogPane, SavesEveryRowNewestFirstAndReportsAFailedSave)
     EXPECT_EQ(person.texts[0], failure + wxSysErrorMsgStr(ENOSPC)) << "with the system's reason";
     EXPECT_TRUE(std::filesystem::is_symlink(full)) << "the device is written into, never replaced";
     EXPECT_EQ(m_console->GetRowCount(), 2) << "the list is not changed";
+}
+
+TEST_F(LogPane, CopyWhileTheLogHasTheFocusTakesTheSelectedReportNotTheQueryWindowsText)
+{
+    auto& frame = dynamic_cast<CMainFrame&>(*m_app->GetTopWindow());
+    frame.ShowPane(m_console, true);
+    Add(REPORT_WARNING, L"Kopiere mich", L"QvxSQLite");
+    m_console->GetContentControl()->SetFocus();
+    wxYield();
+    ASSERT_TRUE(m_console->IsActive());
+    const int id = platform::WindowId(int(ID_EDIT_COPY));
+    const auto enabled = [&frame, id]
+    {
+        wxUpdateUIEvent state(id);
+        state.SetEventObject(&frame);
+        frame.ProcessWindowEvent(state);
+        return state.GetEnabled();
+    };
+    EXPECT_FALSE(enabled()) << "no report selected";
+    ASSERT_TRUE(m_console->SelectRow(0));
+    EXPECT_TRUE(enabled());
+    // The key arrives as the main window's copy command, which an open query window would take.
+    wxCommandEvent key(wxEVT_MENU, id);
+    key.SetEventObject(&frame);
+    frame.ProcessWindowEvent(key);
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), m_console->GetRow(0).time + L";QvxSQLite;Kopiere mich");
 }

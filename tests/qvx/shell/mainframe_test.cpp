@@ -11,6 +11,7 @@
 #include "shell/maincommands.h"
 #include "shell/mainframe.h"
 #include "shell/mainstatusbar.h"
+#include "shell/optionsdlg.h"
 #include "shell/propertybar.h"
 #include "shell/reporting.h"
 #include "shell/windowcommands.h"
@@ -21,6 +22,9 @@
 #include "velkit/ui/vmultidoctemplate.h"
 #include "velkit/ui/vtoolbar.h"
 
+#include "velconn/velmodbc.h"
+
+#include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/windowids.h"
@@ -258,6 +262,12 @@ TEST(MainFrame, EveryCommandsStateFollowsItsOwnRuleWithoutAndWithAQueryWindow)
     wxDocument* document = app.m_pDocTemplate->CreateDocument(wxString(), wxDOC_NEW);
     ASSERT_NE(document, nullptr);
     wxYield();
+    // The window menu lists it, checked, once the program was idle.
+    app.ProcessIdle();
+    const wxMenuItem* listed = frame.GetMenuBar()->GetMenu(5)->FindItem(wxID_MDI_WINDOW_FIRST);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_TRUE(listed->GetItemLabel().StartsWith(L"&1 ")) << listed->GetItemLabel();
+    EXPECT_TRUE(listed->IsChecked());
     frame.GetMenuBar()->SetFocus();
     if (wxTheClipboard->Open())
     {
@@ -297,6 +307,10 @@ TEST(MainFrame, BuildsMenusToolbarsPanesAndStatusPanesInTheirPlaces)
     // Labels carry the keys of the one table.
     EXPECT_EQ(menuBar.FindItem(platform::WindowId(int(ID_RUN)))->GetItemLabel(), L"A&usführen\tF5");
     EXPECT_EQ(menuBar.FindItem(platform::WindowId(int(ID_VIEW_LOG)))->GetItemLabel(), L"Log-Fenster\tAlt+2");
+    // The macro list: "&Makros..." under Extras, the editor's name in the insert menu.
+    wxMenu& extras = *menuBar.GetMenu(4);
+    EXPECT_EQ(extras.FindChildItem(platform::WindowId(int(ID_MACROS)))->GetItemLabel(),
+              L"&Makros...\tAlt+F11");
 
     wxAuiManager& docking = frame.GetDockingManager();
     const wxAuiPaneInfo& browser = docking.GetPane(frame.GetSchemaBrowserBar());
@@ -445,6 +459,64 @@ TEST(MainFrame, PaneCommandsToggleThePanesAndTickThem)
     Command(frame, ID_INDICATOR_LOG);
 }
 
+TEST(MainFrame, F6AndShiftF6MoveTheFocusThroughTheShownPanes)
+{
+    CMainFrame& frame = Frame();
+    ASSERT_EQ(frame.GetActiveChild(), nullptr);
+    CVDockablePane* const panes[] = {frame.GetSchemaBrowserBar(), frame.GetPropertyBar(),
+                                     frame.GetConsoleBar()};
+    for (CVDockablePane* pane : panes)
+        frame.ShowPane(pane, true);
+    panes[0]->GetContentControl()->SetFocus();
+    wxYield();
+    ASSERT_TRUE(panes[0]->IsActive());
+    // Forward through all three and round to the first, then back to the last.
+    for (const auto& [command, expected] : {std::pair{ID_NEXT_PANE, 1}, std::pair{ID_NEXT_PANE, 2},
+                                            std::pair{ID_NEXT_PANE, 0}, std::pair{ID_PREV_PANE, 2}})
+    {
+        Command(frame, command);
+        wxYield();
+        EXPECT_TRUE(panes[expected]->IsActive()) << command << " to pane " << expected;
+    }
+}
+
+TEST(MainFrame, OptionsOpenTheSheetAndOkRefreshesEveryPane)
+{
+    // A pane that records the update hints it is handed.
+    class HintPane : public CVDockablePane
+    {
+    public:
+        explicit HintPane(wxWindow* parent) : CVDockablePane(parent, wxID_ANY) {}
+        void OnUpdate(wxView*, std::intptr_t hint, wxObject*) override { hints.push_back(hint); }
+        std::vector<std::intptr_t> hints;
+    };
+    CMainFrame& frame = Frame();
+    auto* pane = new HintPane(&frame);
+    frame.GetDockingManager().AddPane(pane, wxAuiPaneInfo().Name(L"hints").Hide());
+    for (const int button : {wxID_CANCEL, wxID_OK})
+    {
+        SCOPED_TRACE(button);
+        int shown = 0;
+        qvxtest::AnswerModal<COptionsDlg>(
+            [&](COptionsDlg& dialog)
+            {
+                ++shown;
+                EXPECT_EQ(dialog.GetTitle(), L"Optionen");
+                EXPECT_EQ(dialog.FindWindow(wxID_OK)->GetLabel(), L"OK");
+                EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), L"Abbrechen");
+                qvxtest::PressButton(dialog, button);
+            });
+        pane->hints.clear();
+        EXPECT_TRUE(Update(frame, ID_OPTIONS).enabled);
+        Command(frame, ID_OPTIONS);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(pane->hints,
+                  button == wxID_OK ? std::vector<std::intptr_t>{0} : std::vector<std::intptr_t>{});
+    }
+    frame.GetDockingManager().DetachPane(pane);
+    pane->Destroy();
+}
+
 TEST(MainFrame, FolderPageAndFileCommandsOpenThroughTheLauncherAndReportFailures)
 {
     CMainFrame& frame = Frame();
@@ -483,6 +555,47 @@ TEST(MainFrame, FolderPageAndFileCommandsOpenThroughTheLauncherAndReportFailures
     }
 }
 
+TEST(MainFrame, FileDSNFolderIsChosenFromTheCurrentOneAndReported)
+{
+    // Answers the folder dialog with one folder and remembers what it asked.
+    struct ChosenFolder : platform::FileDialogs
+    {
+        ChosenFolder() { platform::SetFileDialogs(this); }
+        ~ChosenFolder() override { platform::SetFileDialogs(nullptr); }
+        bool ChooseFolder(wxWindow*, const wxString& title, const wxString& start, wxString& folder) override
+        {
+            asked.emplace_back(title, start);
+            folder = answer;
+            return !answer.empty();
+        }
+        bool ChooseFile(wxWindow*, const platform::FileRequest&, wxString&) override { return false; }
+        wxString answer;
+        std::vector<std::pair<wxString, wxString>> asked;
+    };
+    CMainFrame& frame = Frame();
+    CString before;
+    VELM::ODBC::GetFileDSNPath(before);
+    const wxString chosen = wxString::FromUTF8((qvxtest::GetSandbox().root / "filedsn").string());
+    ChosenFolder person;
+    {
+        SinkScope reports;
+        Command(frame, ID_FILE_DSN_FOLDER); // cancelled
+        EXPECT_TRUE(reports.sink.received.empty());
+        person.answer = chosen;
+        Command(frame, ID_FILE_DSN_FOLDER);
+        ASSERT_EQ(reports.sink.received.size(), 1u);
+        EXPECT_EQ(reports.sink.received[0].m_strText,
+                  L"Der Pfad für Datei-DSN wurde auf '" + chosen + L"' festgelegt.");
+    }
+    ASSERT_EQ(person.asked.size(), 2u);
+    EXPECT_EQ(person.asked[0],
+              std::make_pair(wxString(L"Wählen Sie den Speicherort für Datei-DSN aus:"), wxString(before)));
+    CString after;
+    ASSERT_TRUE(VELM::ODBC::GetFileDSNPath(after));
+    EXPECT_EQ(after, chosen);
+    VELM::ODBC::SetFileDSNPath(before);
+}
+
 TEST(MainFrame, LayoutIsSavedAndRestoredAndNothingIsWrittenUnderNoRegistry)
 {
     CQorvexApp& app = qvxtest::StartQorvexApp();
@@ -494,6 +607,10 @@ TEST(MainFrame, LayoutIsSavedAndRestoredAndNothingIsWrittenUnderNoRegistry)
     frame.ShowPane(sql, true);
     ASSERT_TRUE(app.LoadWindowState(frame));
     EXPECT_FALSE(frame.IsPaneShown(sql)) << "the toolbar's visibility came back from the profile";
+    for (wxWindow* pane : std::initializer_list<wxWindow*>{frame.GetSchemaBrowserBar(),
+                                                           frame.GetPropertyBar(), frame.GetConsoleBar()})
+        EXPECT_TRUE(frame.GetDockingManager().GetPane(pane).icon.IsOk())
+            << frame.GetDockingManager().GetPane(pane).caption << ": the pane keeps its icon";
     frame.ShowPane(sql, true);
     ASSERT_TRUE(app.SaveWindowState(frame));
 

@@ -226,6 +226,12 @@ TEST_F(OptionsDialog, EveryItemWritesItsLiveFieldAtOnce)
                 EXPECT_TRUE(Choose(page, c.id, c.value));
                 EXPECT_EQ(c.field(), c.expected);
             }
+            // The font in German: its summary and the names in its parts' lists.
+            wxPGProperty* editorFont = Show(dialog, EDITOR).GetItem(999);
+            EXPECT_EQ(editorFont->GetValueAsString(), L"Serif, 15 pt, fett, kursiv");
+            EXPECT_EQ(editorFont->Item(2)->GetLabel(), L"Stil");
+            EXPECT_EQ(editorFont->Item(2)->GetValueAsString(), L"Kursiv");
+            EXPECT_EQ(editorFont->Item(3)->GetValueAsString(), L"Fett");
             // Back to the folder of the file, which Cancel reads.
             EXPECT_TRUE(Choose(Show(dialog, GENERAL), 1000, Text(m_folder)));
             qvxtest::PressButton(dialog, wxID_CANCEL);

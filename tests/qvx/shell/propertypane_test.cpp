@@ -1,9 +1,11 @@
 // The property pane on the running program's main frame: hints turned into groups and rows, the
 // data source's status following its connection, the configuration stamps of a folder item, update
-// hints other than 11200 ignored, and passwords never shown.
+// hints other than 11200 ignored, a catalog object's own groups, forgotten when the cache removes it,
+// and passwords never shown.
 
 #include "apptesting.h"
 
+#include "datasources/odbcforeignkey.h"
 #include "shell/dsnmanager.h"
 #include "shell/hint.h"
 #include "shell/mainframe.h"
@@ -157,4 +159,30 @@ TEST_F(PropertyPane, APasswordInADataSourceNameIsNeverShown)
         EXPECT_NE(text.Find(L"********"), wxNOT_FOUND) << text;
         EXPECT_EQ(text.Find(test.hidden), wxNOT_FOUND) << text;
     }
+}
+
+TEST_F(PropertyPane, ACatalogObjectShowsItsGroupsAndIsForgottenWhenTheCacheRemovesIt)
+{
+    CVDSN dsn(qvxtest::SQLITE_DSN, CVDSN::DSN_USER);
+    auto key = std::make_unique<CODBCForeignKey>();
+    key->m_strName = L"eltern";
+    key->m_strFKTableName = L"kinder";
+    CODBCForeignKey other;
+    theDSNManager.NotifyObjectSelected(key.get());
+    EXPECT_EQ(m_pane->GetShownObject(), key.get());
+    const std::vector<wxString> rows = Rows(*m_pane);
+    EXPECT_TRUE(Has(rows, L"Table Name=eltern")) << "the object's own groups";
+    wxPropertyGrid& grid = *m_pane->GetGrid()->GetGrid();
+    for (auto it = grid.GetIterator(wxPG_ITERATE_NORMAL); !it.AtEnd(); ++it)
+        EXPECT_TRUE((*it)->HasFlag(wxPG_PROP_READONLY)) << (*it)->GetLabel();
+
+    theDSNManager.NotifyTableRemoved(&dsn, &other);
+    EXPECT_EQ(m_pane->GetShownObject(), key.get()) << "another object's removal changes nothing";
+    theDSNManager.NotifyForeignKeyRemoved(&dsn, key.get());
+    EXPECT_EQ(m_pane->GetShownObject(), nullptr);
+    key.reset();
+    EXPECT_EQ(Rows(*m_pane), rows) << "the rows are copies and outlive the object";
+    // Hint 0, as after the options dialog, must not reach the deleted object.
+    m_pane->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(Rows(*m_pane), rows);
 }

@@ -182,6 +182,34 @@ TEST_F(CVDialogTest, HeaderBandIsNeverLowerThanIconOrTextsNeed)
     EXPECT_EQ(header.GetHeaderHeight(), 90);
 }
 
+// The description is wrapped into the band's lines; only what the last line cannot hold is cut.
+TEST(DialogHeader, DescriptionWrapsIntoTheLinesTheBandHolds)
+{
+    const auto tenPerCharacter = [](const wxString& text) { return int(text.length()) * 10; };
+    struct Case
+    {
+        const wchar_t* text;
+        int width;
+        int lines;
+        std::vector<wxString> expected;
+    };
+    const Case cases[] = {
+        {L"ab cd", 100, 2, {L"ab cd"}},
+        {L"aaa bbb ccc", 70, 2, {L"aaa bbb", L"ccc"}},
+        {L"aaa  bbb", 70, 2, {L"aaa bbb"}},
+        {L"aaa bbb ccc ddd eee", 70, 2, {L"aaa bbb", L"ccc..."}},
+        {L"aaa bbb ccc", 70, 1, {L"aaa..."}},
+        {L"abcdefghijkl xy", 50, 2, {L"ab...", L"xy"}},
+        {L"", 70, 2, {}},
+        {L"aaa", 70, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(wxString::Format(L"%s in %d x %d", c.text, c.width, c.lines));
+        EXPECT_EQ(CDialogHeader::WrapText(c.text, c.width, c.lines, tenPerCharacter), c.expected);
+    }
+}
+
 TEST_F(CVDialogTest, ControlOperationsByNumberAndBoldCaptions)
 {
     ProbeDialog dialog(100, m_frame);
