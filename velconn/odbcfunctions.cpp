@@ -1,5 +1,7 @@
 #include "odbcfunctions.h"
 
+#include "platform/seam.h"
+
 #include <sqlext.h>
 
 #include <algorithm>
@@ -90,10 +92,22 @@ constexpr CODBCFn FUNCTIONS[] = {
 
 static_assert(std::size(FUNCTIONS) == 60);
 
+class DriverManagerAnswers : public FunctionAnswers
+{
+public:
+    SQLRETURN GetFunctions(SQLHDBC connection, SQLUSMALLINT id, SQLUSMALLINT* answer) override
+    {
+        return SQLGetFunctions(connection, id, answer);
+    }
+};
+
+DriverManagerAnswers g_driverManagerAnswers;
+constinit platform::Seam<FunctionAnswers> g_answers(g_driverManagerAnswers);
+
 // Only SQL_SUCCESS counts: a driver manager that adds a warning may not have filled the answer.
 bool AskFunctions(SQLHDBC connection, SQLUSMALLINT id, SQLUSMALLINT* answer)
 {
-    return connection != SQL_NULL_HDBC && SQLGetFunctions(connection, id, answer) == SQL_SUCCESS;
+    return connection != SQL_NULL_HDBC && g_answers.Get().GetFunctions(connection, id, answer) == SQL_SUCCESS;
 }
 
 bool AskAll(SQLHDBC connection, SQLUSMALLINT id, size_t words, std::vector<unsigned>& out)
@@ -142,5 +156,10 @@ bool GetODBC2Functions(SQLHDBC connection, std::vector<unsigned>& out)
 bool GetODBC3Functions(SQLHDBC connection, std::vector<unsigned>& out)
 {
     return AskAll(connection, SQL_API_ODBC3_ALL_FUNCTIONS, SQL_API_ODBC3_ALL_FUNCTIONS_SIZE, out);
+}
+
+void SetFunctionAnswers(FunctionAnswers* answers)
+{
+    g_answers.Set(answers);
 }
 } // namespace VELM::ODBC::Functions

@@ -1,6 +1,7 @@
 #pragma once
 // The 60 functions of the ODBC 3 API with the standard each comes from and its interface
-// conformance level, and the questions to a driver which of them it supports.
+// conformance level, and the questions to a driver which of them it supports. The driver's answers
+// sit behind a seam: no driver at hand lacks the catalog functions, so tests play one that does.
 
 #include <sql.h>
 #include <wx/string.h>
@@ -24,4 +25,16 @@ bool IsSupported(SQLHDBC connection, int id);
 bool GetODBC2Functions(SQLHDBC connection, std::vector<unsigned>& out);
 // The same with SQL_API_ODBC3_ALL_FUNCTIONS: the 250 words of the bitmap that SQL_FUNC_EXISTS reads.
 bool GetODBC3Functions(SQLHDBC connection, std::vector<unsigned>& out);
+
+// What a driver answers to SQLGetFunctions: the real one asks the driver manager.
+class FunctionAnswers
+{
+public:
+    virtual ~FunctionAnswers() = default;
+    // SQLGetFunctions with the id and its answer buffer (one word, or the whole array for the two
+    // ids that ask for all functions).
+    virtual SQLRETURN GetFunctions(SQLHDBC connection, SQLUSMALLINT id, SQLUSMALLINT* answer) = 0;
+};
+// Tests install answers of their own; nullptr restores the real ones. The caller keeps ownership.
+void SetFunctionAnswers(FunctionAnswers* answers);
 } // namespace VELM::ODBC::Functions

@@ -15,6 +15,8 @@
 #include "platform/odbctext.h"
 #include "platform/windowids.h"
 
+#include "support/driver_answers.h"
+
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -73,6 +75,16 @@ void DriverInfo::FunctionsMatchTheDriver()
     EXPECT_EQ(ranges[1], 7);
     EXPECT_EQ(ranges[2], 4);
     EXPECT_EQ(values[0] + values[1] + values[2], supported);
+
+    // A driver that supports every function fills the three bars.
+    {
+        const qvxtest::DriverFunctionAnswers everything({}, qvxtest::DriverFunctionAnswers::SupportsEvery);
+        qvxtest::AnswerModal<CSQLFunctionsDlg>(inspect);
+        CSQLFunctionsDlg(Dsn(), m_frame).DoModal();
+    }
+    EXPECT_EQ(yes, rows);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(values[index], ranges[index]) << index;
 
     // Not connected: an empty list and empty bars.
     Disconnect();

@@ -4,6 +4,7 @@
 
 #include "schemabrowserfixture.h"
 
+#include "datasources/odbcprocedures.h"
 #include "datasources/odbctable.h"
 #include "datasources/schemabrowserbar.h"
 #include "shell/dsnmanager.h"
@@ -15,6 +16,8 @@
 #include "velkit/ui/vtreectrl.h"
 
 #include "platform/windowids.h"
+
+#include "support/driver_answers.h"
 
 #include <wx/frame.h>
 
@@ -177,6 +180,51 @@ TEST_F(SchemaBrowserPostgres, ConnectShowsProceduresAndTheirParameters)
     // The two input parameters and the return value.
     EXPECT_EQ(std::count(images.begin(), images.end(), 15), 2);
     EXPECT_EQ(images.size(), 3u);
+    ExpectMapsAgree();
+}
+
+// A driver that lacks the key and procedure functions: opening their folders warns every time,
+// loads nothing and keeps the folders closed.
+TEST_F(SchemaBrowser, FunctionsTheDriverLacksWarnOnEveryTry)
+{
+    ASSERT_TRUE(Connect());
+    MakeTables();
+    Database()->RefreshSchema();
+    CVDSN dsn = Dsn();
+    CODBCProcedures procedure(Database());
+    procedure.m_strProcedureName = L"sb_proc";
+    theDSNManager.NotifyProcedureAdded(&dsn, &procedure);
+    const wxTreeItemId procedures = Child(DsnItem(), L"PROCEDURES");
+    const wxTreeItemId procedureItem = Child(procedures, L"sb_proc");
+
+    const qvxtest::DriverFunctionAnswers driver(
+        {SQL_API_SQLPRIMARYKEYS, SQL_API_SQLFOREIGNKEYS, SQL_API_SQLPROCEDURES});
+    m_sink.received.clear();
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        EXPECT_FALSE(Open(Folder(L"sb_parent", L"Primärschlüssel")));
+        EXPECT_FALSE(Open(Folder(L"sb_parent", L"Fremdschlüssel")));
+        EXPECT_FALSE(Open(procedures));
+        EXPECT_FALSE(Open(procedureItem));
+    }
+    const wxString noProcedures = L"48 Prozeduren und/oder Funktionen werden von Ihrem ODBC-Treiber nicht "
+                                  L"unterstützt (SQL_API_SQLPROCEDURES).";
+    const std::vector<wxString> once = {
+        L"48 Primärschlüssel werden von Ihrem ODBC-Treiber nicht unterstützt (SQL_API_SQLPRIMARYKEYS, vgl. "
+        L"Interface Conformance Level).",
+        L"48 Fremdschlüssel werden von Ihrem ODBC-Treiber nicht unterstützt (SQL_API_SQLFOREIGNKEYS, vgl. "
+        L"Interface Conformance Level).",
+        noProcedures, noProcedures};
+    std::vector<wxString> expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(m_sink.Lines(), expected);
+    EXPECT_TRUE(m_sink.received.front().m_bShowDialog);
+    EXPECT_EQ(Texts(Folder(L"sb_parent", L"Primärschlüssel")), std::vector<wxString>{L"###DUMMY###"});
+    EXPECT_EQ(Texts(Folder(L"sb_parent", L"Fremdschlüssel")), std::vector<wxString>{L"###DUMMY###"});
+    EXPECT_EQ(Texts(procedureItem), std::vector<wxString>{L"###DUMMY###"});
+
+    theDSNManager.NotifyProcedureRemoved(&dsn, &procedure);
+    EXPECT_EQ(Texts(procedures), std::vector<wxString>{L"###DUMMY###"});
     ExpectMapsAgree();
 }
 

@@ -3,12 +3,18 @@
 
 #include "apptesting.h"
 
+#include "shell/aboutdlg.h"
+
 #include "velkit/core/vmakros.h"
 #include "velkit/ui/vcommandlineinfo.h"
 
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "platform/windowids.h"
+
+#include "support/gui_app.h"
+#include "support/person.h"
 
 #include "support/report_sink.h"
 #include "support/sandbox.h"
@@ -16,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/hyperlink.h>
 #include <wx/window.h>
 
 #include <filesystem>
@@ -209,5 +216,30 @@ TEST(QorvexAppLanguage, ToggleSwitchesBetweenGermanAndEnglish)
     EXPECT_EQ(app.GetLanguage().GetLanguage(), L"EN");
     app.OnToggleLanguage();
     EXPECT_EQ(app.GetLanguage().GetLanguage(), L"DE");
+}
+// The About box names the program's version, and its homepage opens through the launcher.
+TEST(QorvexAppAbout, ShowsTheVersionAndOpensTheHomepage)
+{
+    CQorvexApp& app = qvxtest::StartQorvexApp();
+    qvxtest::RecordingLauncher launcher;
+    wxString title, version;
+    qvxtest::AnswerModal<CAboutDlg>(
+        [&](CAboutDlg& about)
+        {
+            title = about.GetTitle();
+            version = about.FindWindow(platform::WindowId(CAboutDlg::IDC_VERSION))->GetLabel();
+            auto* link =
+                dynamic_cast<wxHyperlinkCtrl*>(about.FindWindow(platform::WindowId(CAboutDlg::IDC_HOMEPAGE)));
+            ASSERT_NE(link, nullptr);
+            wxHyperlinkEvent click(link, link->GetId(), link->GetURL());
+            link->GetEventHandler()->ProcessEvent(click);
+            qvxtest::PressButton(about, wxID_OK);
+        });
+    app.OnAppAbout();
+    EXPECT_EQ(title, L"Info über Qorvex");
+    EXPECT_EQ(version, L"Version: " + CVWinAppEx::GetVersion(CQorvexApp::GetModulePath()));
+    const wxString homepage = KT::MAKROS::Makro(L"$(.Homepage)");
+    EXPECT_FALSE(homepage.empty());
+    EXPECT_EQ(launcher.opened, std::vector<wxString>{homepage});
 }
 } // namespace
