@@ -142,6 +142,10 @@ bool CQorvexApp::InitInstance()
     const char* ctype = std::setlocale(LC_CTYPE, "");
     if (!ctype || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
+    // The toolkit's own texts (the buttons of a question box) and its date pickers follow the
+    // desktop's language and date format, as they do in every other program on it.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_TIME, "");
     // Reports made before the main window exists reach it once it does.
     platform::HoldUntilMainWindow(true);
 
