@@ -157,13 +157,9 @@ bool CSQLChildFrame::CreateIndicators()
         new CVStatusBar(this, wxID_ANY, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE);
     if (!m_pStatusBar->GetHandle())
         return false;
-    // The fixed widths, widened where a long text the pane shows would not fit in this font.
-    int widths[PANE_COUNT] = {-1, 180, 140, 140, 140};
-    const wchar_t* longest[PANE_COUNT] = {nullptr, nullptr, L"100000 Zeilen, 100 Spalten",
-                                          L"Zeile 100000, Spalte 100", nullptr};
-    for (int pane = 0; pane < PANE_COUNT; ++pane)
-        if (longest[pane])
-            widths[pane] = std::max(widths[pane], m_pStatusBar->GetTextExtent(longest[pane]).x + FromDIP(12));
+    // Fixed widths; a pane widens when a text it is given would not fit, so the data source's
+    // name keeps its room until a large result needs more.
+    const int widths[PANE_COUNT] = {-1, 180, 140, 140, 140};
     m_pStatusBar->SetFieldsCount(PANE_COUNT, widths);
     for (const wxColour& colour : STATUS_ICON_COLOURS)
         m_pStatusBar->AddBitmap(MakeStatusIcon(colour));

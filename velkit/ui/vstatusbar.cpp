@@ -35,10 +35,26 @@ int CVStatusBar::SetAt(int pane, const wxString& text, int iconIndex, const wxCo
     PaneLook& look = m_PaneLooks[pane];
     look.icon = iconIndex >= 0 && static_cast<size_t>(iconIndex) < m_Icons.size() ? iconIndex : -1;
     look.background = background;
+    WidenToFit(pane, text, look.icon >= 0);
     SetStatusText(text, pane);
     Refresh();
     Update();
     return 0;
+}
+
+void CVStatusBar::WidenToFit(int pane, const wxString& text, bool withIcon)
+{
+    const int width = GetStatusWidth(pane);
+    if (text.empty() || width <= 0) // a variable pane takes what the fixed ones leave
+        return;
+    const int needed = GetTextExtent(text).x + FromDIP(12) + (withIcon ? ICON_SIZE + 2 * ICON_GAP : 0);
+    if (needed <= width)
+        return;
+    std::vector<int> widths(GetFieldsCount());
+    for (int each = 0; each < GetFieldsCount(); ++each)
+        widths[each] = GetStatusWidth(each);
+    widths[pane] = needed;
+    SetStatusWidths(GetFieldsCount(), widths.data());
 }
 
 int CVStatusBar::GetPaneIcon(int pane) const

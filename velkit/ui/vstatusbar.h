@@ -21,7 +21,8 @@ public:
     int AddBitmap(const wxBitmap& bitmap);
     // Sets text, icon and background of a pane and repaints the bar at once. An icon index outside
     // the kept icons clears the pane's icon; an invalid colour restores the default background. A
-    // pane index outside the bar does nothing. Always 0.
+    // pane index outside the bar does nothing. A pane of fixed width widens to fit the text and
+    // icon; it does not shrink again, so the bar does not jump while a text counts up. Always 0.
     int SetAt(int pane, const wxString& text, int iconIndex, const wxColour& background);
 
     // The icon index a pane shows, -1 for none.
@@ -39,6 +40,7 @@ private:
         wxColour background;
     };
     const PaneLook* LookOf(int pane) const;
+    void WidenToFit(int pane, const wxString& text, bool withIcon);
 
     std::vector<wxIcon> m_Icons;
     std::vector<PaneLook> m_PaneLooks;

@@ -52,14 +52,14 @@ TEST_F(SqlWindow, RunsGiveGridsTabbedWithTheOutputAndTheCheckSendsNothing)
     EXPECT_TRUE(frame.GetSplitter()->IsSplit());
     EXPECT_EQ(frame.GetResultGrids().front()->GetColumnCount(), 2);
     EXPECT_EQ(frame.GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_DONE) << "pane 113";
-    // Panes 111 and 112 hold what they say for a large result.
+    // The fixed panes show their texts whole; the bar widens one for a longer text.
     CVStatusBar& status = *frame.GetSQLStatusBar();
-    for (const auto& [pane, text] :
-         {std::pair{2, L"100000 Zeilen, 100 Spalten"}, std::pair{3, L"Zeile 100000, Spalte 100"}})
+    for (int pane = 1; pane < 5; ++pane)
     {
         wxRect field;
         ASSERT_TRUE(status.GetFieldRect(pane, field));
-        EXPECT_GT(field.width, status.GetTextExtent(text).x) << pane;
+        EXPECT_GT(field.width, status.GetTextExtent(status.GetStatusText(pane)).x)
+            << status.GetStatusText(pane);
     }
     EXPECT_TRUE(Output(*document).Contains(L"Starte Ausführung des Skripts..."));
     EXPECT_TRUE(Update(*document, ID_CLOSE_RESULTS).enabled);

@@ -64,6 +64,27 @@ TEST_F(StatusBar, SetAtChangesOnlyPanesOfTheBar)
     qvxtest::Pump(); // paints the icon and the colours
 }
 
+TEST_F(StatusBar, AFixedPaneWidensToFitItsTextAndIcon)
+{
+    auto* bar = new CVStatusBar(m_frame);
+    const int widths[] = {-1, 40, 40};
+    bar->SetFieldsCount(3, widths);
+    m_frame->SetStatusBar(bar);
+    ASSERT_EQ(bar->AddBitmap(SolidBitmap(16, 16)), 0);
+
+    const wxString text = L"Zeile 100000, Spalte 100";
+    bar->SetAt(1, text, -1, wxNullColour);
+    const int plain = bar->GetStatusWidth(1);
+    EXPECT_GT(plain, bar->GetTextExtent(text).x);
+    bar->SetAt(1, text, 0, wxNullColour);
+    EXPECT_GT(bar->GetStatusWidth(1), plain) << "room for the icon too";
+    bar->SetAt(1, L"1", 0, wxNullColour);
+    EXPECT_GT(bar->GetStatusWidth(1), plain) << "a shorter text does not shrink it";
+    bar->SetAt(0, text + text + text, -1, wxNullColour);
+    EXPECT_EQ(bar->GetStatusWidth(0), -1) << "the variable pane stays variable";
+    EXPECT_EQ(bar->GetStatusWidth(2), 40);
+}
+
 TEST_F(ToolbarComboBox, TypingSelectsAnItemAndKeepsTheTypedLetters)
 {
     auto* combo = new CVToolbarComboBox(m_frame, 32814, 300);
