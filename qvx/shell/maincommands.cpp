@@ -18,6 +18,8 @@ const CommandText COMMAND_TEXTS[] = {
     {ID_FILE_SAVE, L"&Speichern", L"Speichert das aktive Dokument."},
     {ID_FILE_SAVE_AS, L"Speichern &unter...", L"Speichert das aktive Dokument unter einem neuen Namen."},
     {ID_FILE_PRINT, L"&Drucken...", L"Druckt das aktive Dokument."},
+    {ID_TAB_COPY_PATH, L"Vollständigen Pfad kopieren", L"Kopiert den vollständigen Pfad des Dokuments in die Zwischenablage."},
+    {ID_TAB_OPEN_FOLDER, L"Enthaltenen Ordner öffnen", L"Öffnet den Ordner, in dem das Dokument liegt."},
     {ID_FILE_PRINT_PREVIEW, L"Seiten&ansicht", L"Zeigt die ganze Seite an."},
     {ID_FILE_PRINT_SETUP, L"Seite ein&richten...", L"Ändert die Druckoptionen."},
     {ID_APP_EXIT, L"&Beenden", L"Beendet das Programm."},

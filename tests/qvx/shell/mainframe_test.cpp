@@ -222,7 +222,10 @@ TEST(MainFrame, EveryCommandsStateFollowsItsOwnRuleWithoutAndWithAQueryWindow)
     for (const CVAcceleratorTable::Entry& key : frame.GetAccelerators().GetEntries())
         commands.insert(unsigned(key.command));
     for (unsigned command : CWindowCommands::GetTabMenuCommands())
+    {
         commands.insert(command);
+        EXPECT_NE(FindCommandText(command), nullptr) << "the tab menu shows no text for " << command;
+    }
     ASSERT_TRUE(std::includes(commands.begin(), commands.end(), QUERY_WINDOW.begin(), QUERY_WINDOW.end()));
     frame.GetMenuBar()->SetFocus(); // the schema browser is not the active pane
     // Every command answers from a rule; the disabled ones are the expected ones.
