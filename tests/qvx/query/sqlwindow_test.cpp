@@ -82,6 +82,43 @@ TEST_F(SqlWindow, SaveModifiedFollowsTheOptionThePathTheScriptExitAndTheAnswer)
     }
 }
 
+// EXIT SHUTDOWN in one window ends the program after the run: the main window's close, which the
+// run queues, lets every window go without a question, a modified one too.
+TEST_F(SqlWindow, ExitShutdownClosesEveryWindowUnaskedAModifiedOneToo)
+{
+    Connect();
+    m_app->m_Options.LogInOut.SaveDocuments = 0; // ask on close
+    CSQLDoc* changed = Open();
+    Editor(*changed).SetText(L"SELECT 'nicht gespeichert';");
+    CSQLDoc* script = Open();
+    Editor(*script).SetText(L"EXIT SHUTDOWN;");
+    View(*script).Activate(true); // commands go to the active window's view
+    ASSERT_TRUE(changed->IsModified());
+
+    // The frame's own close would end the test process; the documents close as it closes them.
+    bool allClosed = false;
+    int closes = 0;
+    const auto closeDocuments = [&](wxCloseEvent& event)
+    {
+        ++closes;
+        allClosed = m_app->GetDocManager()->CloseDocuments(!event.CanVeto());
+        event.Veto();
+    };
+    Main().Bind(wxEVT_CLOSE_WINDOW, closeDocuments);
+    qvxtest::MessageBoxAnswers person({wxCANCEL});
+    Command(*script, ID_RUN); // the windows are gone once the close has come
+    for (int step = 0; step < 300 && closes == 0; ++step)
+    {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    Main().Unbind(wxEVT_CLOSE_WINDOW, closeDocuments);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(allClosed);
+    EXPECT_TRUE(person.texts.empty()) << person.texts.front();
+    EXPECT_TRUE(m_app->GetDocManager()->GetDocuments().empty());
+}
+
 TEST_F(SqlWindow, TheComboSetsTheDocumentsDataSourceAndTheSameSourceChangesNothing)
 {
     CSQLDoc* document = Open();
