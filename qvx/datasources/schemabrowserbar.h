@@ -181,7 +181,6 @@ private:
 
     std::set<int> m_HandledCommands;
 
-    void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnDeleteItem(wxTreeEvent& event);
