@@ -70,7 +70,8 @@ private:
     bool m_succeeds;
 };
 
-// Answers every file dialog with one path and remembers what each asked.
+// Answers every file dialog with one path, or cancels it when the path is empty, and remembers what
+// each asked.
 class ChosenFile : public platform::FileDialogs
 {
 public:
@@ -81,7 +82,7 @@ public:
     {
         requests.push_back(request);
         path = m_path;
-        return true;
+        return !m_path.empty();
     }
     std::vector<platform::FileRequest> requests;
 

@@ -23,9 +23,9 @@ TEST_F(SqlWindow, SavingKeepsTheEditedBytesAndSaveAsAddsTheExtension)
     CSQLDoc* untitled = Open();
     Editor(*untitled).SetText(L"SELECT 2;");
     const std::filesystem::path chosen = qvxtest::GetSandbox().root / "neu";
-    SaveAnswer answer(wxString(chosen.string()));
+    qvxtest::ChosenFile answer(wxString(chosen.string()));
     ASSERT_TRUE(untitled->Save()) << "untitled goes to Save As";
-    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(answer.requests.size(), 1u);
     EXPECT_EQ(untitled->GetFilename(), wxString(chosen.string()) + L".qsl");
     EXPECT_EQ(ReadBytes(chosen.string() + ".qsl"), "SELECT 2;");
 }

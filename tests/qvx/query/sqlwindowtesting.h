@@ -26,7 +26,6 @@
 #include "velkit/ui/vtoolbarcombobox.h"
 
 #include "platform/clock.h"
-#include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/windowids.h"
 
@@ -80,24 +79,6 @@ inline bool HasFocusWithin(const wxWindow& window)
     }
     return false;
 }
-
-class SaveAnswer : public platform::FileDialogs
-{
-public:
-    explicit SaveAnswer(wxString path) : m_path(std::move(path)) { platform::SetFileDialogs(this); }
-    ~SaveAnswer() override { platform::SetFileDialogs(nullptr); }
-    bool ChooseFolder(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
-    bool ChooseFile(wxWindow*, const platform::FileRequest&, wxString& path) override
-    {
-        ++asked;
-        path = m_path;
-        return !m_path.empty();
-    }
-    int asked = 0;
-
-private:
-    wxString m_path;
-};
 
 class FixedClock : public platform::Clock
 {

@@ -13,21 +13,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Answers the file chooser with one path, or cancels with an empty one; keeps the request.
-struct ChosenFile : platform::FileDialogs
-{
-    explicit ChosenFile(wxString answer) : path(std::move(answer)) { platform::SetFileDialogs(this); }
-    ~ChosenFile() override { platform::SetFileDialogs(nullptr); }
-    bool ChooseFolder(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
-    bool ChooseFile(wxWindow*, const platform::FileRequest& asked, wxString& chosen) override
-    {
-        request = asked;
-        chosen = path;
-        return !path.empty();
-    }
-    wxString path;
-    platform::FileRequest request;
-};
+using qvxtest::ChosenFile;
 
 std::vector<wxString> Names(wxDialog& dialog)
 {
@@ -90,10 +76,12 @@ TEST_F(SnippetDialog, ImportMergesAndTellsTheOutcome)
     EXPECT_EQ(before, std::vector<wxString>{L"a"});
     EXPECT_EQ(after, (std::vector<wxString>{L"a", L"b"}));
     EXPECT_EQ(person.texts, std::vector<wxString>{L"Der Import wurde erfolgreich abgeschlossen."});
-    EXPECT_EQ(chooser.request.title, L"Wählen Sie eine Konfigurationsdatei aus");
-    EXPECT_EQ(chooser.request.folder, wxString::FromUTF8(m_config.Folder().string()));
-    EXPECT_EQ(chooser.request.wildcard, L"Konfigurationsdatei (*.config)|*.config|Alle Dateien (*)|*");
-    EXPECT_FALSE(chooser.request.save);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    const platform::FileRequest& request = chooser.requests.front();
+    EXPECT_EQ(request.title, L"Wählen Sie eine Konfigurationsdatei aus");
+    EXPECT_EQ(request.folder, wxString::FromUTF8(m_config.Folder().string()));
+    EXPECT_EQ(request.wildcard, L"Konfigurationsdatei (*.config)|*.config|Alle Dateien (*)|*");
+    EXPECT_FALSE(request.save);
 }
 
 TEST_F(SnippetDialog, RefusedImportAndCancelledChoiceChangeNothing)
