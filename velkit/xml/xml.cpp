@@ -4,7 +4,10 @@
 #include "platform/text.h"
 #include "xmltext.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <fstream>
+#include <iconv.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -45,6 +48,60 @@ bool IsWellFormed(const pugi::xml_document& document)
     }
     return elements == 1;
 }
+
+// The parser drops what it cannot decode, so a file in another encoding than it declares (a
+// Latin-1 file without a declaration is read as UTF-8) would lose letters unseen and be saved
+// without them. Only text valid in the encoding the parser read is taken.
+bool IsValidText(const std::string& bytes, pugi::xml_encoding encoding)
+{
+    const char* name = nullptr;
+    switch (encoding)
+    {
+    case pugi::encoding_latin1:
+        return true; // every byte is a character
+    case pugi::encoding_utf8:
+        name = "UTF-8";
+        break;
+    case pugi::encoding_utf16_le:
+        name = "UTF-16LE";
+        break;
+    case pugi::encoding_utf16_be:
+        name = "UTF-16BE";
+        break;
+    case pugi::encoding_utf32_le:
+        name = "UTF-32LE";
+        break;
+    case pugi::encoding_utf32_be:
+        name = "UTF-32BE";
+        break;
+    default:
+        return false;
+    }
+    // The conversion into UTF-32 refuses overlong forms, surrogates and code points past U+10FFFF.
+    const iconv_t converter = ::iconv_open("UTF-32LE", name);
+    if (converter == iconv_t(-1))
+        return false;
+    char* input = const_cast<char*>(bytes.data());
+    std::size_t inputLeft = bytes.size();
+    bool valid = true;
+    while (valid && inputLeft > 0)
+    {
+        char buffer[4096];
+        char* output = buffer;
+        std::size_t outputLeft = sizeof buffer;
+        valid =
+            ::iconv(converter, &input, &inputLeft, &output, &outputLeft) != std::size_t(-1) || errno == E2BIG;
+    }
+    ::iconv_close(converter);
+    return valid;
+}
+
+bool ReadBytes(const wxString& path, std::string& bytes)
+{
+    std::ifstream file(path.utf8_string(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(file), {});
+    return !file.bad();
+}
 } // namespace
 
 bool CXml::CreateDocument()
@@ -75,9 +132,13 @@ bool CXml::Open(const wxString& path)
 {
     if (!FileExists(path))
         return false;
+    std::string bytes;
+    if (!ReadBytes(path, bytes))
+        return false;
     CreateDocument();
     m_strPath = path;
-    if (!m_document->load_file(path.utf8_str().data(), PARSE_OPTIONS) || !IsWellFormed(*m_document))
+    const pugi::xml_parse_result parsed = m_document->load_buffer(bytes.data(), bytes.size(), PARSE_OPTIONS);
+    if (!parsed || !IsValidText(bytes, parsed.encoding) || !IsWellFormed(*m_document))
     {
         Close();
         return false;

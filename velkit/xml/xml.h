@@ -28,7 +28,8 @@ public:
     // is given); the path is emptied. False for a root name or prefix that is no XML name.
     bool Create(const wxString& rootName, const wxString& prefix = wxString(),
                 const wxString& namespaceUri = wxString());
-    // False when the file cannot be read or does not parse; no document is open then.
+    // False when the file cannot be read, is not valid text in the encoding it declares (UTF-8 when
+    // it declares none) or does not parse; no document is open then.
     bool Open(const wxString& path);
     // Writes the document indented, with an XML declaration naming the encoding, to the path, or to
     // the stored path when path is null. The old file is replaced in one step (it keeps its old

@@ -9,9 +9,7 @@
 
 namespace Domkit::detail
 {
-// Invalid UTF-8 in a file loses the broken bytes, never the whole text. An overlong NUL (C0 80)
-// decodes to a NUL character, which no DOM text can hold: the text ends there, as it would once
-// written back.
+// The DOM holds valid UTF-8 only: CXml::Open refuses a file whose text is not valid in its encoding.
 inline wxString FromDom(const char* text)
 {
     const std::wstring wide = pugi::as_wide(text);

@@ -74,16 +74,6 @@ TEST(Xml, ElementTextCodingIsStoredExactlyAndReadsBack)
     ASSERT_TRUE(old.Open(wxString::FromUTF8(path)));
     EXPECT_EQ(old.GetRoot()->GetChild(L"v", false)->GetValue(), L"x'y&apos;z");
     EXPECT_EQ(old.GetRoot()->GetChild(L"w", false)->GetValue(), L"  padded  ");
-
-    // An overlong NUL ends the text, so what is read is what a write keeps.
-    WriteBytes(path, "<?xml version=\"1.0\"?><root><v>ab\xC0\x80" "cd</v></root>");
-    CXml overlong;
-    ASSERT_TRUE(overlong.Open(wxString::FromUTF8(path)));
-    CXmlNode& node = *overlong.GetRoot()->GetChild(L"v", false);
-    const CString value = node.GetValue();
-    EXPECT_EQ(value, L"ab");
-    ASSERT_TRUE(node.SetValue(value));
-    EXPECT_EQ(node.GetValue(), value);
 }
 
 TEST(Xml, ValueDefaultsAreWrittenIntoTheNode)
@@ -262,5 +252,55 @@ TEST(Xml, OpenFailsForMissingAndMalformedFiles)
         WriteBytes(path, bytes);
         EXPECT_FALSE(xml.Open(wxString::FromUTF8(path))) << bytes;
         EXPECT_FALSE(xml.IsOpen());
+    }
+}
+
+// Text the parser cannot decode would be dropped unseen and lost at the next save: such a file is
+// not read at all. Text valid in its encoding reads whole.
+TEST(Xml, OpenRefusesTextThatIsNotValidInItsEncoding)
+{
+    const std::string path = SandboxFile("encoding.xml");
+    // With a byte-order mark, little-endian.
+    const auto utf16 = [](const std::u16string& text)
+    {
+        std::string bytes = "\xFF\xFE";
+        for (const char16_t unit : text)
+            bytes += {char(unit & 0xFF), char(unit >> 8)};
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const wchar_t* uid; // nullptr: the file is refused
+    };
+    const Case cases[] = {
+        {"Latin-1 without a declaration", "<r uid=\"M\xFCller\"/>", nullptr},
+        {"Latin-1 declared as UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r uid=\"M\xFCller\"/>",
+         nullptr},
+        {"a sequence cut off", "<r uid=\"M\xC3\"/>", nullptr},
+        {"an overlong NUL",
+         "<r uid=\"ab\xC0\x80"
+         "cd\"/>",
+         nullptr},
+        {"a surrogate in UTF-8", "<r uid=\"\xED\xA0\x80\"/>", nullptr},
+        {"past U+10FFFF", "<r uid=\"\xF4\x90\x80\x80\"/>", nullptr},
+        {"a lone surrogate in UTF-16", utf16(u"<r uid=\"\xD800\"/>"), nullptr},
+        {"UTF-8", "<r uid=\"M\xC3\xBCller\"/>", L"Müller"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF<r uid=\"M\xC3\xBCller\"/>", L"Müller"},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r uid=\"M\xFCller\"/>",
+         L"Müller"},
+        {"UTF-16", utf16(u"<r uid=\"M\xFCller\"/>"), L"Müller"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.bytes);
+        CXml xml;
+        ASSERT_EQ(xml.Open(wxString::FromUTF8(path)), c.uid != nullptr);
+        if (c.uid)
+            EXPECT_EQ(xml.GetRoot()->GetAttribute(L"uid", L""), c.uid);
+        else
+            EXPECT_FALSE(xml.IsOpen());
     }
 }
