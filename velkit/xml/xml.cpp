@@ -96,6 +96,70 @@ bool IsValidText(const std::string& bytes, pugi::xml_encoding encoding)
     return valid;
 }
 
+// Each level indents its lines by one more tab, so without a limit the save of a deeply nested
+// document would grow with the square of its depth.
+constexpr unsigned MAX_INDENT_DEPTH = 32;
+
+// Whether an element lies more than `levels` levels below the node.
+bool HasElementsBelow(const pugi::xml_node& node, unsigned levels)
+{
+    for (const pugi::xml_node child : node.children())
+    {
+        if (child.type() == pugi::node_element && (levels == 0 || HasElementsBelow(child, levels - 1)))
+            return true;
+    }
+    return false;
+}
+
+bool HasText(const pugi::xml_node& node)
+{
+    for (const pugi::xml_node child : node.children())
+    {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            return true;
+    }
+    return false;
+}
+
+// The element's start tag as the DOM writes it: the tag of a copy without children, "<name .../>",
+// with its "/>" closed as ">".
+std::string StartTag(const pugi::xml_node& element)
+{
+    pugi::xml_document scratch;
+    pugi::xml_node copy = scratch.append_child(element.name());
+    for (const pugi::xml_attribute attribute : element.attributes())
+        copy.append_copy(attribute);
+    std::ostringstream tag;
+    copy.print(tag, PUGIXML_TEXT(""), pugi::format_raw, pugi::encoding_utf8);
+    std::string text = tag.str();
+    text.replace(text.size() - 2, 2, ">");
+    return text;
+}
+
+// Writes the node indented as the DOM does, one tab a level, up to MAX_INDENT_DEPTH; an element at
+// that depth, or one holding text beside other children (where added white space would become part
+// of the text), is written with all it holds on one line.
+void PrintIndented(std::ostream& out, const pugi::xml_node& node, unsigned depth)
+{
+    if (node.type() != pugi::node_element || !HasElementsBelow(node, MAX_INDENT_DEPTH - depth))
+    {
+        node.print(out, PUGIXML_TEXT("\t"), pugi::format_indent, pugi::encoding_utf8, depth);
+        return;
+    }
+    const std::string indent(depth, '\t');
+    out << indent;
+    if (depth == MAX_INDENT_DEPTH || HasText(node))
+    {
+        node.print(out, PUGIXML_TEXT(""), pugi::format_raw, pugi::encoding_utf8);
+        out << '\n';
+        return;
+    }
+    out << StartTag(node) << '\n';
+    for (const pugi::xml_node child : node.children())
+        PrintIndented(out, child, depth + 1);
+    out << indent << "</" << node.name() << ">\n";
+}
+
 bool ReadBytes(const wxString& path, std::string& bytes)
 {
     std::ifstream file(path.utf8_string(), std::ios::binary);
@@ -153,7 +217,8 @@ bool CXml::SaveFormatted(const wchar_t* path, const wxString& encoding)
         return false;
     SetDeclaration(*m_document, L"UTF-8");
     std::ostringstream text;
-    m_document->save(text, PUGIXML_TEXT("\t"), pugi::format_indent, pugi::encoding_utf8);
+    for (const pugi::xml_node child : m_document->children())
+        PrintIndented(text, child, 0);
     const std::string bytes = text.str();
     if (!platform::ReplaceFile(target, bytes.data(), bytes.size()))
         return false;

@@ -304,3 +304,35 @@ TEST(Xml, OpenRefusesTextThatIsNotValidInItsEncoding)
             EXPECT_FALSE(xml.IsOpen());
     }
 }
+
+// Indentation stops at a fixed depth: the saved size grows in step with the nesting, and the file
+// loads again as it was.
+TEST(Xml, DeepNestingSavesInSizeInStepWithTheDepth)
+{
+    const std::string path = SandboxFile("deep.xml");
+    for (const size_t depth : {size_t(10), size_t(100), size_t(2000)})
+    {
+        SCOPED_TRACE(depth);
+        std::string text;
+        for (size_t level = 0; level < depth; ++level)
+            text += "<e n=\"" + std::to_string(level) + "\">";
+        text += "<leaf>x</leaf>";
+        for (size_t level = 0; level < depth; ++level)
+            text += "</e>";
+        WriteBytes(path, text);
+        CXml xml;
+        ASSERT_TRUE(xml.Open(wxString::FromUTF8(path)));
+        ASSERT_TRUE(xml.SaveFormatted(nullptr, L"UTF-8"));
+        const std::string saved = ReadBytes(path);
+        // The declaration, the text as it was, and no more than 64 tabs and a line break a level.
+        EXPECT_LE(saved.size(), 40 + text.size() + depth * 65) << saved.substr(0, 2000);
+
+        CXml reread;
+        ASSERT_TRUE(reread.Open(wxString::FromUTF8(path)));
+        auto node = reread.GetRoot();
+        for (size_t level = 1; level < depth; ++level)
+            node = node->GetChild(L"e", false);
+        EXPECT_EQ(node->GetAttribute(L"n", L""), wxString::Format(L"%zu", depth - 1));
+        EXPECT_EQ(node->GetChild(L"leaf", false)->GetValue(), L"x");
+    }
+}
