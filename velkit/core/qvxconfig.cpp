@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include <cwchar>
+#include <set>
 #include <unistd.h>
 
 namespace
@@ -27,6 +28,14 @@ void StampUser(Domkit::CXmlNode& root, const wchar_t* attribute, CString& field)
 bool PathExists(const wxString& path)
 {
     return ::access(path.utf8_str(), F_OK) == 0;
+}
+
+// The damaged files reported in this run. Every reader and writer of the start opens the file: one
+// report each would stack up as many error boxes. A file that loaded again is reported anew.
+std::set<wxString>& ReportedDamagedFiles()
+{
+    static std::set<wxString> paths;
+    return paths;
 }
 } // namespace
 
@@ -52,16 +61,18 @@ bool CQvxConfig::Open()
         m_strCreatedBy = root->GetAttribute(L"createdby", L"");
         m_strModified = root->GetAttribute(L"modified", L"");
         m_strModifiedBy = root->GetAttribute(L"modifiedby", L"");
+        ReportedDamagedFiles().erase(m_strPath);
         return true;
     }
     if (PathExists(m_strPath))
     {
         // A new document here would be saved over the person's file at the next Close.
-        ReportError(
-            wxString::Format(L"Die Konfigurationsdatei '%s' kann nicht gelesen werden (sie ist beschädigt "
-                             L"oder nicht lesbar). Sie bleibt unverändert; Einstellungen werden nicht "
-                             L"in ihr gespeichert.",
-                             m_strPath));
+        if (ReportedDamagedFiles().insert(m_strPath).second)
+            ReportError(wxString::Format(
+                L"Die Konfigurationsdatei '%s' kann nicht gelesen werden (sie ist beschädigt "
+                L"oder nicht lesbar). Sie bleibt unverändert; Einstellungen werden nicht "
+                L"in ihr gespeichert.",
+                m_strPath));
         return false;
     }
     return !m_bReadOnly && Create();

@@ -5,8 +5,9 @@
 // Usage: construct for one read (read-only) or one write, Open, walk or change the nodes, call
 // SetModified(true) after a change, Close. Close saves only a modified, writable object; the save
 // replaces the file in one step and leaves it private to the user (mode 0600). A file that exists
-// but does not load is never replaced: Open fails with an error report naming it. UI thread only;
-// two writable objects open at once do not see each other's changes, the later Close wins.
+// but does not load is never replaced: Open fails, with an error report naming it the first time
+// in a run (again after it loaded in between). UI thread only; two writable objects open at once
+// do not see each other's changes, the later Close wins.
 
 #include "platform/text.h"
 #include "velkit/xml/xml.h"

@@ -222,24 +222,49 @@ TEST_F(Config, FindWalksAndCreatesPaths)
               L"Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite");
 }
 
-TEST_F(Config, CorruptFileIsReportedAndLeftUntouched)
+// A file that does not load is never written, and it is reported once however many parts open it
+// (each reader and writer of the start does), until it has loaded again.
+TEST_F(Config, DamagedFileIsReportedOnceAndLeftUntouched)
 {
-    const std::string corrupt = "<qvx.config><connections><c name=\"x\"></connections>";
-    Write(corrupt);
-    CQvxConfig writer(Path().wc_str(), false);
-    EXPECT_FALSE(writer.Open());
-    EXPECT_TRUE(writer.GetNode(L"connections", true)->IsNull());
-    writer.SetModified(true);
-    EXPECT_FALSE(writer.Close());
-    EXPECT_EQ(Bytes(), corrupt);
-    ASSERT_EQ(m_reports.size(), 1u);
-    EXPECT_NE(m_reports[0].find(Path()), wxString::npos) << m_reports[0];
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not well-formed", "<qvx.config><connections><c name=\"x\"></connections>"},
+        {"Latin-1 read as UTF-8",
+         "<qvx.config><connections><c uid=\"M\xFCller\"/></connections></qvx.config>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_reports.clear();
+        Write(c.bytes);
+        for (int start = 0; start < 3; ++start)
+        {
+            CQvxConfig writer(Path().wc_str(), false);
+            EXPECT_FALSE(writer.Open());
+            EXPECT_TRUE(writer.GetNode(L"connections", true)->IsNull());
+            writer.SetModified(true);
+            EXPECT_FALSE(writer.Close());
+            CQvxConfig reader(Path().wc_str());
+            EXPECT_FALSE(reader.Open());
+        }
+        EXPECT_EQ(Bytes(), c.bytes);
+        EXPECT_EQ(FilesInFolder(), 1u);
+        ASSERT_EQ(m_reports.size(), 1u);
+        EXPECT_NE(m_reports[0].find(Path()), wxString::npos) << m_reports[0];
 
-    CQvxConfig reader(Path().wc_str());
-    EXPECT_FALSE(reader.Open());
-    EXPECT_EQ(m_reports.size(), 2u);
-    EXPECT_EQ(Bytes(), corrupt);
-    EXPECT_EQ(FilesInFolder(), 1u);
+        // Mended, it loads; damaged again, it is reported again.
+        Write("<qvx.config/>");
+        ASSERT_TRUE(CQvxConfig(Path().wc_str()).Open());
+        Write(c.bytes);
+        EXPECT_FALSE(CQvxConfig(Path().wc_str()).Open());
+        EXPECT_EQ(m_reports.size(), 2u);
+        Write("<qvx.config/>");
+        ASSERT_TRUE(CQvxConfig(Path().wc_str()).Open());
+    }
 }
 
 TEST_F(Config, InterruptedSaveLeavesTheOldFileWhole)
