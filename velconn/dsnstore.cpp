@@ -164,7 +164,10 @@ void CheckDataSourceName(const wxString& name)
             wxString::Format(L"Der Name '%s' ist länger als %zu Zeichen.", name, MAX_DSN_LENGTH));
     for (const wxUniChar c : name)
     {
-        if (wxString(REFUSED_NAME_CHARACTERS).Find(c) != wxNOT_FOUND)
+        // A line feed would end the section's "[name]" line in odbc.ini; no control character
+        // belongs in a name.
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (control || wxString(REFUSED_NAME_CHARACTERS).Find(c) != wxNOT_FOUND)
             throw CInstallerError(
                 ODBC_ERROR_INVALID_DSN,
                 wxString::Format(

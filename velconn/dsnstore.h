@@ -36,8 +36,8 @@ private:
     wxString m_text;
 };
 
-// Refuses an empty name, one longer than 32 characters or one with a character the installer
-// refuses ("[]{}(),;?*=!@\").
+// Refuses an empty name, one longer than 32 characters, one with a character the installer
+// refuses ("[]{}(),;?*=!@\") or with a control character.
 void CheckDataSourceName(const wxString& name);
 // The same, and refuses a name that exists in that scope.
 void CheckNewDataSourceName(DsnScope scope, const wxString& name);

@@ -71,6 +71,25 @@ TEST(DataSourceChecks, RefuseWhatWouldBreakTheIniFile)
          {L"", L"abcdefghijabcdefghijabcdefghij123", L"a[b", L"a]", L"{x}", L"f(x)", L"a,b", L"Semi;colon",
           L"wer?", L"a*", L"a=b", L"hey!", L"a@b", L"back\\slash"})
         EXPECT_THROW(CheckDataSourceName(bad), CInstallerError) << bad;
+    // A line feed would split the section's line in two; no control character belongs in a name.
+    for (const wxString& bad : {wxString(L"a\nb"), wxString(L"a\rb"), wxString(L"tab\t"), wxString(L"\x7f"),
+                                wxString(L"c1\x85"), wxString(L"nul\0x", 5)})
+    {
+        SCOPED_TRACE(bad.utf8_string());
+        try
+        {
+            CheckDataSourceName(bad);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const CInstallerError& error)
+        {
+            EXPECT_EQ(error.GetCode(), 9u); // ODBC_ERROR_INVALID_DSN
+            // The text's "%s" ends at a NUL.
+            EXPECT_TRUE(error.GetText().StartsWith(L"Der Name '") &&
+                        error.GetText().Contains(L"' enthält das unzulässige Zeichen '"))
+                << error.GetText();
+        }
+    }
 
     EXPECT_NO_THROW(CheckAttributes({{L"Database", L"/tmp/a;b=c.db"}, {L"Timeout", L""}}));
     const AttributeList refused[] = {
