@@ -14,6 +14,7 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,18 +74,20 @@ bool RemoveSection(const wxString& name)
                                        : WriteEntry(name, nullptr, nullptr);
 }
 
-void KeepPrivateWhenSecret(DsnScope scope, const AttributeList& attributes)
+// The user's file gets a password only once others cannot read it: made private before the
+// installer's first write, which keeps the file's mode (a file the installer creates would be
+// readable by all until then).
+void MakePrivateWhenSecret(DsnScope scope, const AttributeList& attributes)
 {
-    if (scope != DsnScope::User)
+    if (scope != DsnScope::User ||
+        std::none_of(attributes.begin(), attributes.end(),
+                     [](const Attribute& entry) { return IsPasswordKey(entry.key); }))
         return;
-    for (const Attribute& entry : attributes)
-    {
-        if (IsPasswordKey(entry.key))
-        {
-            chmod(OdbcIniPath(scope).fn_str(), S_IRUSR | S_IWUSR);
-            return;
-        }
-    }
+    const int fd = open(OdbcIniPath(scope).fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    fchmod(fd, S_IRUSR | S_IWUSR);
+    close(fd);
 }
 
 void CheckExists(DsnScope scope, const wxString& name)
@@ -247,6 +250,7 @@ void AddDataSource(DsnScope scope, const wxString& name, const wxString& driver,
     CheckNewDataSourceName(scope, name);
     CheckAttributes(attributes);
     const wxString failed = wxString::Format(L"Die Datenquelle '%s' konnte nicht gespeichert werden.", name);
+    MakePrivateWhenSecret(scope, attributes);
     const ConfigModeScope mode(scope);
     if (!SQLWriteDSNToIni(platform::ToNarrowText(name).c_str(), platform::ToNarrowText(driver).c_str()))
         throw InstallerFailure(ODBC_ERROR_CREATE_DSN_FAILED, failed);
@@ -259,7 +263,6 @@ void AddDataSource(DsnScope scope, const wxString& name, const wxString& driver,
             throw error;
         }
     }
-    KeepPrivateWhenSecret(scope, attributes);
 }
 
 void UpdateDataSource(DsnScope scope, const wxString& name, const AttributeList& stored,
@@ -269,6 +272,7 @@ void UpdateDataSource(DsnScope scope, const wxString& name, const AttributeList&
     CheckAttributes(edited);
     CheckExists(scope, name);
     const wxString failed = wxString::Format(L"Die Datenquelle '%s' konnte nicht gespeichert werden.", name);
+    MakePrivateWhenSecret(scope, edited);
     const ConfigModeScope mode(scope);
     for (const Attribute& entry : edited)
     {
@@ -282,7 +286,6 @@ void UpdateDataSource(DsnScope scope, const wxString& name, const AttributeList&
             !WriteEntry(name, platform::ToNarrowText(entry.key).c_str(), nullptr))
             throw InstallerFailure(ODBC_ERROR_REQUEST_FAILED, failed);
     }
-    KeepPrivateWhenSecret(scope, edited);
 }
 
 void RemoveDataSource(DsnScope scope, const wxString& name)
