@@ -15,4 +15,7 @@ namespace platform
 // replaced and keeps its own mode. False when any step failed; the temporary file is removed then.
 // The folder is not created.
 bool ReplaceFile(const wxString& path, const void* data, std::size_t size, mode_t mode = 0600);
+// Removes the temporary files ReplaceFile left in the folder when its process died while writing;
+// those of a save still under way, in any process, stay.
+void RemoveAbandonedTemporaryFiles(const wxString& folder);
 } // namespace platform
