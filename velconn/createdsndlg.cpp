@@ -28,7 +28,9 @@ CCreateDSNDlg::CCreateDSNDlg(wxWindow* parent, const wxString& driver, std::opti
     sizer->Add(m_drivers, wxSizerFlags(1).Expand().Border(wxALL));
 
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, L"Weiter..."));
+    auto* next = new wxButton(this, wxID_OK, L"Weiter...");
+    next->SetDefault();
+    buttons->AddButton(next);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
     buttons->Realize();
     sizer->Add(buttons, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM));

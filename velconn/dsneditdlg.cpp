@@ -23,7 +23,9 @@ CDSNEditDlg::CDSNEditDlg(wxWindow* parent, const wxString& title, const wxString
     sizer->Add(m_editor, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxTOP));
 
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, L"OK"));
+    auto* ok = new wxButton(this, wxID_OK, L"OK");
+    ok->SetDefault(); // Enter in a field confirms
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
     buttons->Realize();
     sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL));

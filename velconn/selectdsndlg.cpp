@@ -48,7 +48,9 @@ CSelectDSNDlg::CSelectDSNDlg(wxWindow* parent, const wxString& connect)
     sizer->Add(m_list, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT));
 
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, L"OK"));
+    auto* ok = new wxButton(this, wxID_OK, L"OK");
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
     buttons->Realize();
     sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL));

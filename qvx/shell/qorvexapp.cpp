@@ -115,6 +115,8 @@ void SaveRecentFiles(const wxFileHistory& history)
 
 CQorvexApp::CQorvexApp()
 {
+    // wx would derive "Qvx" from the program file; message boxes carry this name in their title.
+    SetAppDisplayName(L"Qorvex");
     // The code below the application reaches the registry and the options through these.
     AppServices::SetConnections(&m_Connections);
     AppServices::SetOptions(&m_Options);

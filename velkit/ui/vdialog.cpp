@@ -37,6 +37,10 @@ int CVDialog::DoModal()
         return platform::IDCANCEL;
     if (!CreateWindowOnce())
         return -1;
+    // Centred only now that the size is final: a derived OnInitDialog may still change it (an
+    // expanding dialog collapses, a list fills).
+    if (m_pParent)
+        CentreOnParent();
     return platform::ProgramId(ShowModal());
 }
 
@@ -55,8 +59,16 @@ bool CVDialog::CreateWindowOnce()
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-    // Escape and the close box reach OnCancel even without a Cancel button.
+    // Escape and the close box reach OnCancel even without a Cancel button (wx would press OK).
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& event)
+         {
+             if (event.GetKeyCode() == WXK_ESCAPE && !FindWindow(wxID_CANCEL))
+                 OnCancel();
+             else
+                 event.Skip();
+         });
     // OnInitDialog ran already; wx's own initialisation would load the controls a second time.
     Bind(wxEVT_INIT_DIALOG, [](wxInitDialogEvent&) {});
     Bind(wxEVT_IDLE,
@@ -68,6 +80,11 @@ bool CVDialog::CreateWindowOnce()
     BindHelp(this);
     BindF1(this);
     CreateControls();
+    // OK is the default button unless the dialog chose another, so Enter in a single-line field
+    // confirms the dialog as in a Windows dialog template.
+    if (!GetDefaultItem())
+        if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK)))
+            ok->SetDefault();
     OnInitDialog();
     return true;
 }
@@ -84,8 +101,6 @@ bool CVDialog::OnInitDialog()
     }
     if (GetSizer())
         GetSizer()->Fit(this);
-    if (m_pParent)
-        CentreOnParent();
     return loaded;
 }
 

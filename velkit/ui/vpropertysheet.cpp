@@ -105,6 +105,9 @@ int CVPropertySheet::DoModal()
     if (m_nLastActive >= 0 && m_nLastActive < GetPageCount())
         GetBookCtrl()->SetSelection(size_t(m_nLastActive));
     OnPageShown(GetBookCtrl()->GetSelection());
+    // LayoutDialog centred the sheet before OnInitDialog and the first page could change its size.
+    if (m_pParent)
+        CentreOnParent();
     return platform::ProgramId(ShowModal());
 }
 

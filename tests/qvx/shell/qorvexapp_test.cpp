@@ -217,6 +217,13 @@ TEST(QorvexAppLanguage, ToggleSwitchesBetweenGermanAndEnglish)
     app.OnToggleLanguage();
     EXPECT_EQ(app.GetLanguage().GetLanguage(), L"DE");
 }
+// Message boxes are titled with the application's display name, never one made from the program file.
+TEST(QorvexAppStart, MessageBoxesCarryTheProductName)
+{
+    qvxtest::StartQorvexApp();
+    EXPECT_EQ(wxTheApp->GetAppDisplayName(), L"Qorvex");
+}
+
 // The About box names the program's version, and its homepage opens through the launcher.
 TEST(QorvexAppAbout, ShowsTheVersionAndOpensTheHomepage)
 {
