@@ -31,7 +31,12 @@ OdbcFieldInfo DescribeColumn(SQLHSTMT statement, SQLUSMALLINT column)
         const bool filled = size_t(nameLength) + 1 >= name.size();
         if (!filled || name.size() >= MAX_NAME_UNITS)
         {
-            info.name = FromSqlText(name.data(), std::min(size_t(nameLength), name.size() - 1));
+            // Nor is the length the name's: for a driver without wide calls (SQLite) the driver
+            // manager gives the name's length in UTF-8 bytes, one too many for each extra byte of a
+            // letter beyond ASCII. The name ends at its terminator.
+            const auto last = name.end() - 1;
+            info.name =
+                FromSqlText(name.data(), size_t(std::find(name.begin(), last, SQLWCHAR(0)) - name.begin()));
             return info;
         }
         name.assign(std::max(name.size() * 2, size_t(nameLength) + 1), 0);

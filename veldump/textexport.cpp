@@ -151,10 +151,11 @@ int CTextExport::OnRSRBegin(CVRecordsetReader* reader, platform::OdbcConnection*
     if (!m_file.Open(name, reason))
     {
         m_nError = 1;
-        const CString text =
-            FormatString(L"[%s]: Datei '%s' kann nicht zum Export verwendet werden.", GetName(), name);
-        if (reader)
-            reader->ErrorWithDetail(text.wc_str(), reason.wc_str());
+        Error(reader,
+              FormatString(L"[%s]: Datei '%s' kann nicht zum Export verwendet werden: %s.", GetName(), name,
+                           reason)
+                  .wc_str(),
+              1);
         return m_nError;
     }
     wxFileName path(name);
@@ -164,7 +165,7 @@ int CTextExport::OnRSRBegin(CVRecordsetReader* reader, platform::OdbcConnection*
     return m_nError;
 }
 
-int CTextExport::OnRSREnd(CVRecordsetReader* reader, int)
+int CTextExport::OnRSREnd(CVRecordsetReader* reader, int result)
 {
     if (!m_nWorkingActive)
         return m_nError;
@@ -172,8 +173,17 @@ int CTextExport::OnRSREnd(CVRecordsetReader* reader, int)
     const bool wasOpen = m_file.IsOpen();
     if (!m_file.Close(reason) && !m_nError)
         WriteFailed(reader, reason);
-    if (wasOpen && !m_nError)
+    if (!wasOpen || m_nError)
+        return m_nError;
+    // A read that failed part-way leaves a file that looks whole; the reader has reported why.
+    if (result)
         Info(reader, FormatString(L"[%s]: Datei '%s' wurde gespeichert.", GetName(), m_strFilePath).wc_str(),
+             1);
+    else
+        Warn(reader,
+             FormatString(L"[%s]: Datei '%s' ist unvollständig, das Lesen der Daten ist fehlgeschlagen.",
+                          GetName(), m_strFilePath)
+                 .wc_str(),
              1);
     return m_nError;
 }

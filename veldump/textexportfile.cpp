@@ -18,8 +18,8 @@ wxString SystemText(int error)
     return wxSysErrorMsgStr(unsigned(error));
 }
 
-// The most bytes one wchar_t can take in the file: a doubled quote or CR LF take two, a character
-// beyond the basic plane four.
+// The most bytes one wchar_t can take in the file: a doubled quote or the line end's CR LF take two,
+// a character beyond the basic plane four.
 constexpr size_t MAX_BYTES_PER_CHARACTER = 4;
 
 // One bit per ASCII character of the triggers; other triggers are looked up in the text.
@@ -87,7 +87,7 @@ bool CTextExportFile::Close(wxString& reason)
 void CTextExportFile::AppendText(std::wstring_view text)
 {
     char* end = Reserve(text.size());
-    end = Encode(text, false, end);
+    end = Encode(text, Escape::None, end);
     m_line.resize(size_t(end - m_line.data()));
 }
 
@@ -103,11 +103,11 @@ void CTextExportFile::AppendValue(std::wstring_view value, std::wstring_view tri
     if (enclose)
     {
         *end++ = '"';
-        end = Encode(value, true, end);
+        end = Encode(value, Escape::Quotes, end);
         *end++ = '"';
     }
     else
-        end = Encode(value, false, end);
+        end = Encode(value, Escape::None, end);
     m_line.resize(start + size_t(end - (m_line.data() + start)));
 }
 
@@ -120,7 +120,9 @@ char* CTextExportFile::Reserve(size_t characters)
 
 bool CTextExportFile::WriteLine(std::wstring_view lineEnd, wxString& reason)
 {
-    AppendText(lineEnd);
+    char* end = Reserve(lineEnd.size());
+    end = Encode(lineEnd, Escape::LineFeeds, end);
+    m_line.resize(size_t(end - m_line.data()));
     const size_t written = m_file ? std::fwrite(m_line.data(), 1, m_line.size(), m_file) : 0;
     const int error = errno;
     const bool complete = written == m_line.size();
@@ -130,18 +132,18 @@ bool CTextExportFile::WriteLine(std::wstring_view lineEnd, wxString& reason)
     return complete;
 }
 
-// UTF-8 straight from wchar_t into the reserved room, line feeds written as CR LF; a code point
-// that is no character (a lone surrogate, beyond U+10FFFF) becomes U+FFFD. Answers the new end.
-char* CTextExportFile::Encode(std::wstring_view text, bool doubleQuotes, char* out)
+// UTF-8 straight from wchar_t into the reserved room; a code point that is no character (a lone
+// surrogate, beyond U+10FFFF) becomes U+FFFD. Answers the new end.
+char* CTextExportFile::Encode(std::wstring_view text, Escape escape, char* out)
 {
     for (const wchar_t character : text)
     {
         auto code = static_cast<char32_t>(character);
         if (code < 0x80)
         {
-            if (code == U'\n')
+            if (code == U'\n' && escape == Escape::LineFeeds)
                 *out++ = '\r';
-            else if (code == U'"' && doubleQuotes)
+            else if (code == U'"' && escape == Escape::Quotes)
                 *out++ = '"';
             *out++ = char(code);
             continue;

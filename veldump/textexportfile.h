@@ -3,15 +3,14 @@
 // No window and no reader here, so the export's bytes can be checked on their own and a benchmark
 // can write the same text by the same rules.
 //
-// The file is written the way a text-mode stream of the original wrote it: every line feed that
-// reaches the file (the line end and line feeds inside values) becomes carriage return plus line
-// feed, so a carriage return plus line feed inside a value arrives as CR CR LF.
+// Values are written as they are, line breaks inside them included; each line feed of the line end
+// becomes carriage return plus line feed, so rows end with CR LF.
 //
 // A value is enclosed in double quotes when it contains a trigger character (the separator's
 // characters, line feed, TAB, blank), a carriage return, or starts with a double quote; inside
 // enclosed text each double quote is doubled. A value whose only special character is a double
-// quote after its start stays bare. Every value reads back with a reader that turns CR LF into LF
-// and parses RFC 4180 with the separator.
+// quote after its start stays bare. Every value reads back with an RFC 4180 reader and the
+// separator.
 
 #include <cstdio>
 #include <string>
@@ -42,8 +41,8 @@ public:
     // Appends a value, enclosed when the rules above ask for it; triggers: the characters that make
     // a value enclosed besides the carriage return and a leading quote.
     void AppendValue(std::wstring_view value, std::wstring_view triggers);
-    // Writes the line and then the line end; the line is emptied. False with the system's reason
-    // when the write failed.
+    // Writes the line and then the line end (its line feeds as CR LF); the line is emptied. False
+    // with the system's reason when the write failed.
     bool WriteLine(std::wstring_view lineEnd, wxString& reason);
 
     // The line's bytes so far (for tests).
@@ -53,7 +52,15 @@ private:
     // Grows the line by room for the characters at their widest; answers where writing goes on.
     // The caller sizes the line down to what it wrote.
     char* Reserve(size_t characters);
-    static char* Encode(std::wstring_view text, bool doubleQuotes, char* out);
+    // What Encode writes as two bytes: nothing, a double quote (doubled inside enclosed text) or a
+    // line feed (CR LF in the line end).
+    enum class Escape
+    {
+        None,
+        Quotes,
+        LineFeeds,
+    };
+    static char* Encode(std::wstring_view text, Escape escape, char* out);
 
     std::FILE* m_file = nullptr;
     std::string m_line;

@@ -1,6 +1,7 @@
 #pragma once
-// An independent reader of export files for the tests: CR LF becomes LF first, then the text is
-// parsed as RFC 4180 with the given separator (a quoted field doubles its quotes; LF ends a record).
+// An independent reader of export files for the tests: plain RFC 4180 with the given separator. A
+// quoted field holds everything up to its closing quote as it stands (line breaks included) and
+// doubles its quotes; outside quotes CR LF or LF ends a record.
 
 #include <string>
 #include <vector>
@@ -9,15 +10,8 @@ namespace exporttest
 {
 using Record = std::vector<std::string>;
 
-inline std::vector<Record> ReadBack(const std::string& bytes, const std::string& separator)
+inline std::vector<Record> ReadBack(const std::string& text, const std::string& separator)
 {
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); ++i)
-    {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        text += bytes[i];
-    }
     std::vector<Record> records;
     Record record;
     std::string field;
@@ -54,14 +48,15 @@ inline std::vector<Record> ReadBack(const std::string& bytes, const std::string&
             i += separator.size();
             continue;
         }
-        if (text[i] == '\n')
+        const size_t recordEnd = text.compare(i, 2, "\r\n") == 0 ? 2 : text[i] == '\n' ? 1 : 0;
+        if (recordEnd)
         {
             record.push_back(field);
             records.push_back(record);
             record.clear();
             field.clear();
             fieldStarted = false;
-            ++i;
+            i += recordEnd;
             continue;
         }
         field += text[i++];

@@ -4,6 +4,8 @@
 
 #include "csvreadback.h"
 #include "exporttesting.h"
+#include "qvx/query/ownserver.h"
+#include "support/programctype.h"
 
 #include <wx/log.h>
 
@@ -13,6 +15,7 @@
 #include <cerrno>
 
 using namespace exporttest;
+using platform::Recordset;
 
 namespace
 {
@@ -55,6 +58,8 @@ protected:
         return FileBytes(m_file);
     }
 
+    // The drivers see texts as they do in the program.
+    qvxtest::ProgramCharacterType m_characterType;
     platform::OdbcEnvironment m_environment;
     std::unique_ptr<platform::OdbcConnection> m_connection;
     std::filesystem::path m_file;
@@ -95,7 +100,7 @@ TEST_P(TextExport, FileBytesForEachResultSetAndSetting)
          {},
          L"SELECT 'a' || {U+10} || 'b' AS \"A\", 'c' || {U+13} || {U+10} || 'd' AS \"B\", 'e' || {U+13} || "
          L"'f' AS \"C\"",
-         "A;B;C\r\n\"a\r\nb\";\"c\r\r\nd\";\"e\rf\"\r\n",
+         "A;B;C\r\n\"a\nb\";\"c\r\nd\";\"e\rf\"\r\n",
          {{"A", "B", "C"}, {"a\nb", "c\r\nd", "e\rf"}}},
         {"quotes: bare inside, doubled when enclosed, a leading one encloses",
          {},
@@ -116,6 +121,13 @@ TEST_P(TextExport, FileBytesForEachResultSetAndSetting)
           {"Gr\xC3\xBC\xC3\x9F"
            "e",
            "x\xF0\x9F\x98\x80y"}}},
+        {"names beyond ASCII",
+         {},
+         L"SELECT 1 AS \"Größe\", 2 AS \"Straße\", 3 AS \"€uro\"",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e;Stra\xC3\x9F"
+         "e;\xE2\x82\xACuro\r\n1;2;3\r\n",
+         {}},
         {"comma separator",
          {L"TEXTEXPORT SEPARATOR ,"},
          L"SELECT 'a,b' AS \"A\", 'a;b' AS \"B\"",
@@ -190,6 +202,32 @@ TEST_P(TextExport, EachResultSetRecreatesTheFileWithItsReports)
     EXPECT_EQ(window.ReportTexts(REPORT_INFO), twice);
 }
 
+// Values with line breaks read back, with a plain CSV reader, as the database gives them.
+TEST_P(TextExport, LineBreaksInValuesReadBackAsTheDatabaseHoldsThem)
+{
+    Recordset(*m_connection, L"CREATE TEMPORARY TABLE breaks (id INTEGER, v VARCHAR(20))");
+    const std::vector<const wchar_t*> values = {L"'a' || {U+10} || 'b'",
+                                                L"'c' || {U+13} || {U+10} || 'd'",
+                                                L"'e' || {U+13} || 'f'",
+                                                L"{U+10}",
+                                                L"{U+13} || {U+10} || {U+13} || {U+10}",
+                                                L"'\"' || {U+10} || '\"'",
+                                                L"'g' || {U+10} || {U+13}"};
+    for (size_t id = 0; id < values.size(); ++id)
+        Recordset(*m_connection,
+                  Sql(wxString::Format(L"INSERT INTO breaks VALUES (%zu, %s)", id, values[id])));
+    const wxString select = L"SELECT v AS \"V\" FROM breaks ORDER BY id";
+    std::vector<Record> expected = {{"V"}};
+    Recordset held(*m_connection, select);
+    for (; !held.IsEOF(); held.MoveNext())
+        expected.push_back({wxString(held.GetFieldText(0)).utf8_string()});
+    held.Close();
+    ASSERT_EQ(expected.size(), values.size() + 1);
+
+    ExportWindow window(m_kernel);
+    EXPECT_EQ(ReadBack(Export(window, {}, select), ";"), expected);
+}
+
 // A relative name is reported saved under its absolute path; macros in it are expanded at the open.
 TEST_P(TextExport, NamesAreExpandedAndReportedWhole)
 {
@@ -247,16 +285,24 @@ protected:
 };
 } // namespace
 
+// The error stays in "$(.ErrorText)" for the script's CHECK, and the system's reason is in its text:
+// every report of the statement, the runner's count of rows after it too, keeps the line reference.
 TEST_P(ExportFailure, AFolderThatIsMissingFailsTheExportNotTheRun)
 {
     ExportWindow window(m_kernel);
+    const wxString line = L"Zeile 4";
+    window.reader.GetReport().m_strDetail = line;
     const wxString name = L"/nonexistent-qvx-folder/x.csv";
     EXPECT_EQ(Run(window, name, L"SELECT 'a' AS \"A\""), 1);
+    window.reader.Info(L"Es waren 1 Zeilen von der Datenbank-Operation betroffen.", 1);
     const std::vector<wxString> errors = window.ReportTexts(REPORT_ERROR);
     ASSERT_EQ(errors.size(), 1u);
-    const wxString text = L"[Text Export]: Datei '" + name + L"' kann nicht zum Export verwendet werden.";
+    const wxString text = L"[Text Export]: Datei '" + name + L"' kann nicht zum Export verwendet werden: " +
+                          wxSysErrorMsgStr(ENOENT) + L".";
     EXPECT_EQ(errors[0], text);
-    EXPECT_EQ(window.reader.GetLastReport().m_strDetail, wxSysErrorMsgStr(ENOENT)) << "the system's reason";
+    EXPECT_EQ(readertest::ErrorMakros::Value(L".ErrorText"), text);
+    for (const CVReport& report : window.target.reports)
+        EXPECT_EQ(report.m_strDetail, line) << report.m_strText;
     EXPECT_FALSE(Saved(window));
     EXPECT_FALSE(std::filesystem::exists("/nonexistent-qvx-folder"));
 }
@@ -273,9 +319,70 @@ TEST_P(ExportFailure, AFullDiskIsAnErrorAndNothingIsReportedSaved)
         const std::vector<wxString> errors = window.ReportTexts(REPORT_ERROR);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], L"[Text Export] Abfrage1: " + wxSysErrorMsgStr(ENOSPC) + L".");
+        EXPECT_EQ(readertest::ErrorMakros::Value(L".ErrorText"), errors[0]) << "left for the script";
         EXPECT_FALSE(Saved(window));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ExportFailure, testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);
+
+namespace
+{
+// Stops the server once the reader has delivered a given row, as if someone shut it down then.
+class ServerStopper : public CVRecordsetObserver
+{
+public:
+    ServerStopper(qvxtest::OwnServer& server, int atRow) : m_server(server), m_atRow(atRow) {}
+    int OnRSREndRow(CVRecordsetReader*, int row) override
+    {
+        ++rows;
+        if (row == m_atRow)
+            stopped = m_server.Stop();
+        return 1;
+    }
+
+    int rows = 0;
+    bool stopped = false;
+
+private:
+    qvxtest::OwnServer& m_server;
+    int m_atRow;
+};
+} // namespace
+
+// The rows read before the failure are in the file, which is reported incomplete, never saved; the
+// database's error is what "$(.ErrorText)" holds.
+TEST(ExportOfAStoppedServer, AReadThatFailsPartWayLeavesAFileReportedIncomplete)
+{
+    QVX_REQUIRE_POSTGRES();
+    qvxtest::OwnServer server;
+    ASSERT_TRUE(server.Start());
+    platform::OdbcEnvironment environment;
+    platform::OdbcConnection connection(environment);
+    connection.Connect(wxString(L"DSN=") + qvxtest::OwnServer::DSN + L";UID=" + server.User() + L";PWD=" +
+                       server.Password() + L";Fetch=100;");
+    const std::filesystem::path file = qvxtest::GetSandbox().home / "partial.csv";
+    ServerStopper stopper(server, 150);
+    CVPluginKernel kernel;
+    ExportWindow window(kernel);
+    window.reader.AddObserver(&stopper);
+    const int result = window.Pass(&connection, {L"TEXTEXPORT ON", L"TEXTEXPORT FILENAME " + file.string()},
+                                   L"SELECT 'x' AS \"A\" FROM generate_series(1, 1000)");
+    window.reader.RemoveObserver(&stopper);
+    ASSERT_TRUE(stopper.stopped);
+    EXPECT_EQ(result, 0);
+
+    const std::vector<wxString> errors = window.ReportTexts(REPORT_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].StartsWith(L"Datenbank-Fehler: ")) << errors[0];
+    EXPECT_EQ(readertest::ErrorMakros::Value(L".ErrorText"), errors[0]);
+    EXPECT_EQ(window.ReportTexts(REPORT_WARNING),
+              std::vector<wxString>{L"[Text Export]: Datei '" + file.string() +
+                                    L"' ist unvollständig, das Lesen der Daten ist fehlgeschlagen."});
+    for (const wxString& text : window.ReportTexts(REPORT_INFO))
+        EXPECT_FALSE(text.Contains(L"wurde gespeichert")) << text;
+    const std::vector<Record> records = ReadBack(FileBytes(file), ";");
+    EXPECT_LT(stopper.rows, 1000);
+    EXPECT_EQ(int(records.size()), 1 + stopper.rows) << "the header and the rows read";
+}

@@ -1,5 +1,6 @@
 // The export file's writer on its own: what no driver hands over (code points that are no
-// characters), values read back after every rule applied at once, and the stream's failures.
+// characters), line breaks inside values, values read back after every rule applied at once, and
+// the stream's failures.
 
 #include "csvreadback.h"
 #include "veldump/textexportfile.h"
@@ -22,6 +23,31 @@ TEST(TextExportFile, CodePointsThatAreNoCharactersBecomeTheReplacementCharacter)
     file.AppendValue(text, L";\n\t ");
     EXPECT_EQ(file.GetLine(), "a\xEF\xBF\xBD\xEF\xBF\xBD"
                               "b");
+}
+
+// Line breaks inside a value reach the file as they are (the value enclosed); only the line end's
+// line feed becomes CR LF.
+TEST(TextExportFile, LineBreaksInValuesAreWrittenAsTheyAre)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "qvx-linebreak-test.csv";
+    CTextExportFile file;
+    wxString reason;
+    ASSERT_TRUE(file.Open(path.string(), reason));
+    const std::wstring triggers = L";\n\t ";
+    for (const std::wstring value : {L"a\nb", L"c\r\nd", L"e\rf", L"\n\r"})
+    {
+        if (!file.IsLineEmpty())
+            file.AppendText(L";");
+        file.AppendValue(value, triggers);
+    }
+    ASSERT_TRUE(file.WriteLine(L"\n", reason));
+    file.AppendText(L"x");
+    ASSERT_TRUE(file.WriteLine(L"\n", reason));
+    ASSERT_TRUE(file.Close(reason));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, "\"a\nb\";\"c\r\nd\";\"e\rf\";\"\n\r\"\r\nx\r\n");
+    std::filesystem::remove(path);
 }
 
 // Every awkward value in one row, with separators that are themselves special, reads back whole.

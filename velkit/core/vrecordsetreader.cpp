@@ -202,13 +202,8 @@ void CVRecordsetReader::SendReport(const CVReport& report, int toMain)
 
 void CVRecordsetReader::Error(const wchar_t* text, int keepDetail)
 {
-    ErrorWithDetail(text, keepDetail ? nullptr : L"");
-}
-
-void CVRecordsetReader::ErrorWithDetail(const wchar_t* text, const wchar_t* detail)
-{
     KT::MAKROS::SetMakroValue(ERROR_TEXT, text);
-    m_report.SetError(text, detail);
+    m_report.SetError(text, keepDetail ? nullptr : L"");
     SendReport(0);
 }
 
@@ -413,9 +408,11 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
 int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows)
 {
     rows = 0;
-    RSRBegin(database);
+    // Cleared before the observers begin, so an error one of them reports there (an export file
+    // that cannot be opened) is still there for the script when the statement ends.
     KT::MAKROS::SetMakroValue(ERROR_CODE, L"0");
     KT::MAKROS::SetMakroValue(ERROR_TEXT, L"");
+    RSRBegin(database);
 
     int result = 0;
     try

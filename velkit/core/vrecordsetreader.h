@@ -56,9 +56,6 @@ public:
     // Send the text from the reader's report: keepDetail keeps the statement's line reference,
     // 0 clears it. Error also sets "$(.ErrorText)".
     void Error(const wchar_t* text, int keepDetail);
-    // Error with its own detail (such as the system's reason) in place of the line reference; a null
-    // detail keeps the line reference.
-    void ErrorWithDetail(const wchar_t* text, const wchar_t* detail);
     void Info(const wchar_t* text, int keepDetail);
     void Warn(const wchar_t* text, int keepDetail);
 

@@ -277,6 +277,22 @@ TEST_P(Read, EscapeAndNoGoOnAndAskAgain)
     EXPECT_EQ(person.questions.size(), 9u);
 }
 
+// The read clears the last error before its observers begin, so one of theirs (an export file
+// that cannot be opened) is still there when the statement ends; an earlier statement's is not.
+TEST_P(Read, AnErrorAnObserverReportsAsTheReadBeginsStays)
+{
+    KT::MAKROS::SetMakroValue(L".ErrorText", L"");
+    const CString cleared = ErrorMakros::Value(L".ErrorText");
+    KT::MAKROS::SetMakroValue(L".ErrorText", L"vom letzten Mal");
+    int rows = -1;
+    ASSERT_EQ(ReadAll(L"SELECT 1", rows), 1);
+    EXPECT_EQ(ErrorMakros::Value(L".ErrorText"), cleared);
+    m_observer.onBegin = [](CVRecordsetReader* reader) { reader->Error(L"Datei fehlt.", 1); };
+    ASSERT_EQ(ReadAll(L"SELECT 1", rows), 1);
+    EXPECT_EQ(ErrorMakros::Value(L".ErrorText"), L"Datei fehlt.");
+    EXPECT_EQ(ErrorMakros::Value(L".ErrorCode"), L"0");
+}
+
 TEST_P(Read, NoOpenDatabaseIsAnInternalError)
 {
     platform::OdbcConnection closed(m_environment);
