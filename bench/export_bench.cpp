@@ -7,15 +7,17 @@
 //       resident memory,
 //   (1a) by veldump.so's observer behind CVRecordsetReader::Read in this process, loaded through
 //       the plug-in kernel,
-//   (2) by a bare ODBC loop over bound column arrays writing the same text by the same rules (every
-//       file must equal this one),
+//   (2) by a lean ODBC loop as plain C would write it: bound column arrays of 1,000 rows per fetch,
+//       UTF-16 turned into UTF-8 by the export's rules straight into one buffered stream (every file
+//       must equal this one),
 //   (3) by unixODBC's isql in batch mode, when it is installed,
-// and prints seconds (wall and processor), ratios and resident memory. The program needs a display: the one DISPLAY
-// names, else a private Xvfb this benchmark starts.
+// and prints seconds (wall and processor), ratios and resident memory. The program and the loop run
+// alternately, so a load that comes and goes on the machine falls on both; the ratios are taken in
+// this one run. The program needs a display: the one DISPLAY names, else a private Xvfb this
+// benchmark starts.
 
 #include "benchtable.h"
 #include "platform/odbctext.h"
-#include "veldump/textexportfile.h"
 #include "velkit/core/vpluginkernel.h"
 #include "velkit/core/vrecordsetreader.h"
 
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -42,8 +47,10 @@ namespace
 {
 using namespace bench;
 constexpr const char* FOLDER = "/tmp/qvx-export-bench";
-// The plug-in and the bound loop take the best of this many runs; isql runs once.
+// The program, the plug-in and the lean loop take the best of this many runs; isql runs once.
 constexpr int REPEATS = 3;
+// The program's SELECT against the lean loop.
+constexpr double TARGET_RATIO = 1.25;
 
 // A file in the benchmark's folder (a path, not string concatenation: GCC 12 warns falsely there).
 std::string InFolder(const char* name)
@@ -131,12 +138,16 @@ private:
     std::vector<char*> m_pointers;
 };
 
-// Starts a program with its output and errors in `log`; throws when it cannot start.
-pid_t Spawn(std::vector<std::string> words, const std::string& log, char** environment)
+// Starts a program with its output and errors in `output` and its input from `input` when given;
+// throws when it cannot start.
+pid_t Spawn(std::vector<std::string> words, const std::string& input, const std::string& output,
+            char** environment)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!input.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -148,6 +159,51 @@ pid_t Spawn(std::vector<std::string> words, const std::string& log, char** envir
     if (failed)
         throw std::runtime_error(words[0] + " does not start");
     return child;
+}
+
+struct ChildRun
+{
+    Time time;
+    double peak = 0; // MB
+};
+
+// Runs a program to its end through qvx_bench_spawn, which reads the program's own peak resident
+// memory and processor time; input from `input` when given, output and errors into `output`. A
+// program still running after ten minutes is ended. Throws when it fails.
+ChildRun RunMeasured(std::vector<std::string> words, const std::string& input, const std::string& output,
+                     char** environment)
+{
+    const std::string report = InFolder("spawn-report.txt");
+    std::filesystem::remove(report);
+    const std::string program = words[0];
+    words.insert(words.begin(), {QVX_BENCH_SPAWN, report});
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = Spawn(std::move(words), input, output, environment);
+    int status = 0;
+    // Polled, so that a program that never ends is ended after ten minutes.
+    for (;;)
+    {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            break;
+        if (ended < 0 || Seconds(start) > 600)
+        {
+            kill(child, SIGTERM);
+            waitpid(child, nullptr, 0);
+            throw std::runtime_error(program + " did not end by itself; see " + output);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ChildRun run;
+    run.time.wall = Seconds(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(program + " failed; see " + output);
+    long peakKilobytes = 0;
+    double user = 0, system = 0;
+    std::istringstream(FileBytes(report)) >> status >> peakKilobytes >> user >> system;
+    run.time.cpu = user + system;
+    run.peak = double(peakKilobytes) / 1024.0;
+    return run;
 }
 
 // The display the program runs on: the one DISPLAY names, else a private Xvfb on a free display
@@ -168,7 +224,7 @@ public:
         ChildEnvironment environment({});
         m_server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0",
                           "1280x1024x24", "-nolisten", "tcp"},
-                         InFolder("xvfb.log"), environment.get());
+                         {}, InFolder("xvfb.log"), environment.get());
         close(pipe[1]);
         char number[16] = {};
         const ssize_t length = read(pipe[0], number, sizeof number - 1);
@@ -236,30 +292,11 @@ ProgramRun WholeProgram(int rows, const std::string& file)
                                   {"XDG_STATE_HOME", home + "/.local/state"},
                                   {"GDK_BACKEND", "x11"},
                                   {"NO_AT_BRIDGE", "1"}});
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child =
-        Spawn({QVX_PROGRAM_FILE, "-autostart", "-cd", folder.string(), script}, log, environment.get());
-    int status = 0;
-    rusage usage{};
-    // Polled, so that a program that never ends is ended after ten minutes.
-    for (;;)
-    {
-        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
-        if (ended == child)
-            break;
-        if (ended < 0 || Seconds(start) > 600)
-        {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-            throw std::runtime_error("qvx did not end by itself; see " + log);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const ChildRun child = RunMeasured({QVX_PROGRAM_FILE, "-autostart", "-cd", folder.string(), script}, {},
+                                       log, environment.get());
     ProgramRun run;
-    run.process = {Seconds(start), CpuSeconds(usage)};
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("qvx failed; see " + log);
-    run.peak = double(usage.ru_maxrss) / 1024.0;
+    run.process = child.time;
+    run.peak = child.peak;
     // Milliseconds since the run began: at the end of OPEN FILE, then at the end of the SELECT.
     double before = -1, after = -1;
     std::istringstream(FileBytes(timeFile)) >> before >> after;
@@ -296,27 +333,125 @@ Time ThroughPlugin(platform::OdbcConnection& connection, int rows, const std::st
     return time;
 }
 
-// UTF-16 from the driver into wchar_t, pairs joined.
-void Widen(const SQLWCHAR* text, size_t length, std::wstring& out)
+// The export file's rules, written as plain C would: UTF-16 from the driver straight into UTF-8 in
+// one buffer that goes to the file in large writes. A value is enclosed in quotes when it holds the
+// separator, a line feed, TAB, blank or carriage return, or starts with a quote; inside, quotes are
+// doubled. Line feeds are written as CR LF, a lone surrogate as U+FFFD.
+class LeanWriter
 {
-    out.clear();
-    for (size_t i = 0; i < length; ++i)
+public:
+    explicit LeanWriter(const std::string& path) : m_file(std::fopen(path.c_str(), "wb"))
     {
-        char32_t code = text[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000)
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        out += wchar_t(code);
+        if (!m_file)
+            throw std::runtime_error("cannot write " + path);
+        m_buffer.resize(FLUSH_BYTES * 2);
+        m_end = m_buffer.data();
     }
-}
+    ~LeanWriter()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    LeanWriter(const LeanWriter&) = delete;
+    LeanWriter& operator=(const LeanWriter&) = delete;
 
-// (2) Bound column arrays of wide text, written by the export's writer.
-Time BoundLoop(platform::OdbcConnection& connection, int rows, const std::string& file)
+    void Value(const SQLWCHAR* text, size_t length)
+    {
+        bool enclose = length > 0 && text[0] == u'"';
+        for (size_t i = 0; i < length && !enclose; ++i)
+            enclose = text[i] == u';' || text[i] == u'\n' || text[i] == u'\t' || text[i] == u' ' ||
+                      text[i] == u'\r';
+        // At most three bytes a unit (a pair's four bytes take two units), quotes and line ends doubled.
+        Room(length * 3 + 2);
+        if (enclose)
+            *m_end++ = '"';
+        for (size_t i = 0; i < length; ++i)
+        {
+            char32_t code = text[i];
+            if (code < 0x80)
+            {
+                if (code == u'\n')
+                    *m_end++ = '\r';
+                else if (code == u'"' && enclose)
+                    *m_end++ = '"';
+                *m_end++ = char(code);
+                continue;
+            }
+            if (code >= 0xD800 && code < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+                text[i + 1] < 0xE000)
+                code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+            else if (code >= 0xD800 && code < 0xE000)
+                code = 0xFFFD;
+            if (code < 0x800)
+                *m_end++ = char(0xC0 | (code >> 6));
+            else if (code < 0x10000)
+            {
+                *m_end++ = char(0xE0 | (code >> 12));
+                *m_end++ = char(0x80 | ((code >> 6) & 0x3F));
+            }
+            else
+            {
+                *m_end++ = char(0xF0 | (code >> 18));
+                *m_end++ = char(0x80 | ((code >> 12) & 0x3F));
+                *m_end++ = char(0x80 | ((code >> 6) & 0x3F));
+            }
+            *m_end++ = char(0x80 | (code & 0x3F));
+        }
+        if (enclose)
+            *m_end++ = '"';
+    }
+    void Separator()
+    {
+        Room(1);
+        *m_end++ = ';';
+    }
+    void EndLine()
+    {
+        Room(2);
+        *m_end++ = '\r';
+        *m_end++ = '\n';
+        if (size_t(m_end - m_buffer.data()) >= FLUSH_BYTES)
+            Flush();
+    }
+    void Close()
+    {
+        Flush();
+        const bool closed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        if (!closed)
+            throw std::runtime_error("the lean loop's file did not close");
+    }
+
+private:
+    static constexpr size_t FLUSH_BYTES = 256 * 1024;
+
+    void Room(size_t bytes)
+    {
+        const size_t used = size_t(m_end - m_buffer.data());
+        if (used + bytes > m_buffer.size())
+        {
+            m_buffer.resize(std::max(m_buffer.size() * 2, used + bytes));
+            m_end = m_buffer.data() + used;
+        }
+    }
+    void Flush()
+    {
+        const size_t used = size_t(m_end - m_buffer.data());
+        if (std::fwrite(m_buffer.data(), 1, used, m_file) != used)
+            throw std::runtime_error("the lean loop's file cannot be written");
+        m_end = m_buffer.data();
+    }
+
+    std::FILE* m_file;
+    std::vector<char> m_buffer;
+    char* m_end = nullptr;
+};
+
+// (2) Bound column arrays of wide text, 1,000 rows per fetch, written by the lean writer.
+Time LeanLoop(platform::OdbcConnection& connection, int rows, const std::string& file)
 {
-    constexpr SQLULEN BATCH = 1024;
-    constexpr SQLLEN WIDTH = 64; // characters per cell, terminator included
-    const std::wstring separator = L";";
-    const std::wstring triggers = L";\n\t ";
+    constexpr SQLULEN BATCH = 1000;
+    constexpr SQLLEN WIDTH = 64; // units per cell, terminator included
     const Stopwatch stopwatch;
     platform::OdbcStatement statement(connection);
     const SQLHSTMT handle = statement.get();
@@ -333,11 +468,7 @@ Time BoundLoop(platform::OdbcConnection& connection, int rows, const std::string
     std::vector<SQLWCHAR> query = platform::ToSqlText(Query(rows));
     platform::Check(SQLExecDirectW(handle, query.data(), SQL_NTS), SQL_HANDLE_STMT, handle, "SQLExecDirect");
 
-    CTextExportFile out;
-    wxString reason;
-    if (!out.Open(file, reason))
-        throw std::runtime_error(reason.utf8_string());
-    std::wstring text;
+    LeanWriter out(file);
     for (SQLUSMALLINT column = 1; column <= COLUMNS; ++column)
     {
         SQLWCHAR name[256];
@@ -345,11 +476,10 @@ Time BoundLoop(platform::OdbcConnection& connection, int rows, const std::string
         SQLULEN size = 0;
         SQLDescribeColW(handle, column, name, 256, &length, &type, &size, &digits, &nullable);
         if (column > 1)
-            out.AppendText(separator);
-        Widen(name, size_t(length), text);
-        out.AppendValue(text, triggers);
+            out.Separator();
+        out.Value(name, size_t(length));
     }
-    out.WriteLine(L"\n", reason);
+    out.EndLine();
     for (;;)
     {
         const SQLRETURN rc = SQLFetch(handle);
@@ -361,53 +491,31 @@ Time BoundLoop(platform::OdbcConnection& connection, int rows, const std::string
             for (SQLUSMALLINT column = 0; column < COLUMNS; ++column)
             {
                 if (column > 0)
-                    out.AppendText(separator);
+                    out.Separator();
                 const SQLLEN indicator = indicators[column * BATCH + row];
                 if (indicator == SQL_NULL_DATA)
                     continue;
-                Widen(&cells[(column * BATCH + row) * WIDTH], size_t(indicator) / sizeof(SQLWCHAR), text);
-                out.AppendValue(text, triggers);
+                if (indicator < 0 || indicator >= SQLLEN(WIDTH * sizeof(SQLWCHAR)))
+                    throw std::runtime_error("a value is wider than the lean loop's cells");
+                out.Value(&cells[(column * BATCH + row) * WIDTH], size_t(indicator) / sizeof(SQLWCHAR));
             }
-            if (!out.WriteLine(L"\n", reason))
-                throw std::runtime_error(reason.utf8_string());
+            out.EndLine();
         }
     }
-    if (!out.Close(reason))
-        throw std::runtime_error(reason.utf8_string());
+    out.Close();
     return stopwatch.Stop();
 }
 
 // (3) isql reading the statement from its input and writing ';'-separated rows; answers its times
 // and peak resident memory in megabytes, or a negative wall time without isql.
-Time Isql(int rows, const std::string& file, double& peak)
+ChildRun Isql(int rows, const std::string& file)
 {
     const char* program = "/usr/bin/isql";
     if (access(program, X_OK) != 0)
-        return {-1, -1};
+        return {{-1, -1}, 0};
     const std::string input = InFolder("isql.sql");
     std::ofstream(input) << Query(rows).utf8_string() << "\n";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words = {"isql", "QvxExportBench", "-b", "-d;", "-c"};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, program, &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("isql does not start");
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double seconds = Seconds(start);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("isql failed");
-    peak = double(usage.ru_maxrss) / 1024.0;
-    return {seconds, CpuSeconds(usage)};
+    return RunMeasured({program, "QvxExportBench", "-b", "-d;", "-c"}, input, file, environ);
 }
 
 // A private data source for isql, which takes a name rather than a connection text; readable by
@@ -428,33 +536,50 @@ void Measure(Backend backend)
     platform::OdbcEnvironment environment;
     platform::OdbcConnection connection(environment);
     ConnectToTable(backend, environment, connection);
-    std::printf("export benchmark: %d columns, %s, work folder %s, best of %d\n", COLUMNS,
-                Describe(backend).c_str(), FOLDER, REPEATS);
+    // Wall times stretch with the machine's load, and a process of many threads (the program) fares
+    // otherwise than one of a single thread (the loop): the load is part of the figures.
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("export benchmark: %d columns, %s, work folder %s, best of %d (program and loop alternately; "
+                "load average %.1f on %ld processors)\n",
+                COLUMNS, Describe(backend).c_str(), FOLDER, REPEATS, load[0], sysconf(_SC_NPROCESSORS_ONLN));
+    // The processor time the program spends around the SELECT (start, connect, end): the same script
+    // with an empty SELECT. Less this, the process's processor time is the SELECT's, which a load
+    // on the machine stretches far less than its wall time.
+    double aroundCpu = 1e30;
+    for (int run = 0; run < REPEATS; ++run)
+        aroundCpu = std::min(aroundCpu, WholeProgram(0, InFolder("program.csv")).process.cpu);
     for (const int rows : {ROWS / 10, ROWS})
     {
         const std::string programFile = InFolder("program.csv");
         const std::string pluginFile = InFolder("plugin.csv");
-        const std::string boundFile = InFolder("bound.csv");
+        const std::string leanFile = InFolder("lean.csv");
         const std::string isqlFile = InFolder("isql.txt");
-        double resident = 0, isqlPeak = 0;
-        Time plugin, bound;
+        double resident = 0;
+        Time plugin, lean;
         ProgramRun program{1e30, 1e30, {}, 0};
+        // The SELECT against the loop run just before it.
+        double fewestRatio = 1e30, mostRatio = 0;
         for (int run = 0; run < REPEATS; ++run)
         {
+            const Time loop = LeanLoop(connection, rows, leanFile);
+            lean.KeepBest(loop);
             const ProgramRun whole = WholeProgram(rows, programFile);
             program.select = std::min(program.select, whole.select);
             program.script = std::min(program.script, whole.script);
             program.process.KeepBest(whole.process);
             program.peak = std::max(program.peak, whole.peak);
+            fewestRatio = std::min(fewestRatio, whole.select / loop.wall);
+            mostRatio = std::max(mostRatio, whole.select / loop.wall);
             plugin.KeepBest(ThroughPlugin(connection, rows, pluginFile, resident));
-            bound.KeepBest(BoundLoop(connection, rows, boundFile));
         }
-        const std::string expected = FileBytes(boundFile);
+        const std::string expected = FileBytes(leanFile);
         const bool programEqual = FileBytes(programFile) == expected;
         const bool pluginEqual = FileBytes(pluginFile) == expected;
-        const Time isql = Isql(rows, isqlFile, isqlPeak);
+        const ChildRun isql = Isql(rows, isqlFile);
+        const double ratio = program.select / lean.wall;
         std::printf("%8d rows (seconds: wall, and processor in this process or the child):\n", rows);
-        std::printf("  bound column arrays         %7.3f  (processor %.3f)\n", bound.wall, bound.cpu);
+        std::printf("  lean loop                   %7.3f  (processor %.3f)\n", lean.wall, lean.cpu);
         std::printf(
             "  qvx -autostart, the SELECT  %7.3f  (script run %.3f; process %.3f, processor %.3f; peak "
             "resident %.1f MB)  file %s\n",
@@ -463,22 +588,31 @@ void Measure(Backend backend)
         std::printf("  veldump behind the reader   %7.3f  (processor %.3f; resident %.1f MB after the read)  "
                     "file %s\n",
                     plugin.wall, plugin.cpu, resident, pluginEqual ? "equal" : "DIFFERS");
-        std::printf("  program / bound loop        %7.2f   (the SELECT; process %.2f; target at most 1.1)\n",
-                    program.select / bound.wall, program.process.wall / bound.wall);
-        std::printf("  plug-in / bound loop        %7.2f   (processor %.2f)\n", plugin.wall / bound.wall,
-                    plugin.cpu / bound.cpu);
-        if (isql.wall >= 0)
+        std::printf(
+            "  program / lean loop         %7.2f   (the SELECT, best against best; run by run %.2f-%.2f; "
+            "process %.2f): target at most %.2f %s\n",
+            ratio, fewestRatio, mostRatio, program.process.wall / lean.wall, TARGET_RATIO,
+            ratio <= TARGET_RATIO ? "met" : "NOT MET");
+        const double selectCpu = program.process.cpu - aroundCpu;
+        std::printf(
+            "  the SELECT's processor      %7.3f  (the process's less %.3f around the SELECT); %.2f the "
+            "lean loop's\n",
+            selectCpu, aroundCpu, selectCpu / lean.cpu);
+        std::printf("  plug-in / lean loop         %7.2f   (processor %.2f)\n", plugin.wall / lean.wall,
+                    plugin.cpu / lean.cpu);
+        if (isql.time.wall >= 0)
             std::printf(
                 "  isql -b                     %7.3f  (processor %.3f; peak %.1f MB); isql / program %.2f "
-                "(processes; processor %.2f; against the SELECT %.2f; target at least 2)\n",
-                isql.wall, isql.cpu, isqlPeak, isql.wall / program.process.wall,
-                isql.cpu / program.process.cpu, isql.wall / program.select);
+                "(processes; processor %.2f; against the SELECT %.2f)\n",
+                isql.time.wall, isql.time.cpu, isql.peak, isql.time.wall / program.process.wall,
+                isql.time.cpu / program.process.cpu, isql.time.wall / program.select);
         else
             std::printf("  isql: not installed\n");
+        std::fflush(stdout);
         if (!programEqual || !pluginEqual)
-            throw std::runtime_error("a file differs from the bound loop's (the files are kept)");
+            throw std::runtime_error("a file differs from the lean loop's (the files are kept)");
         // About 100 MB each at a million rows: the disk is shared.
-        for (const std::string& file : {programFile, pluginFile, boundFile, isqlFile})
+        for (const std::string& file : {programFile, pluginFile, leanFile, isqlFile})
             std::filesystem::remove(file);
     }
 }

@@ -45,7 +45,7 @@ OdbcFieldInfo DescribeColumn(SQLHSTMT statement, SQLUSMALLINT column)
 
 } // namespace
 
-Recordset::Recordset(const OdbcConnection& connection, const wxString& sql)
+Recordset::Recordset(const OdbcConnection& connection, const wxString& sql, Reading reading)
     : m_statement(connection), m_units(FIRST_CHUNK_UNITS)
 {
     // Forward-only and read-only are the statement's defaults; the text goes to the driver as it
@@ -61,7 +61,8 @@ Recordset::Recordset(const OdbcConnection& connection, const wxString& sql)
         m_fields.push_back(DescribeColumn(handle, SQLUSMALLINT(column)));
     if (columns > 0)
     {
-        Bind(connection);
+        if (reading == Reading::Bound)
+            Bind(connection);
         Fetch();
     }
 }
@@ -69,7 +70,8 @@ Recordset::Recordset(const OdbcConnection& connection, const wxString& sql)
 // Every field is fetched into a buffer of its own with the row, saving the driver manager and the
 // driver a call per field; a value longer than its buffer is read again from its start with
 // SQLGetData, which the driver must allow on bound columns (SQL_GD_BOUND). Drivers that do not, or
-// refuse a binding, are read field by field.
+// refuse a binding, are read field by field. A fetch brings one row, not a block: drivers fail a
+// block whole when one of its rows fails, and the rows before the failing one must still arrive.
 void Recordset::Bind(const OdbcConnection& connection)
 {
     SQLUINTEGER extensions = 0;

@@ -21,9 +21,19 @@ struct OdbcFieldInfo
 class Recordset
 {
 public:
+    enum class Reading
+    {
+        // Fields arrive in bound buffers with each fetch, or field by field where the driver
+        // refuses bound buffers.
+        Bound,
+        // One call per field, whatever the driver offers: the plain way, which the bound one must
+        // match text for text.
+        FieldByField
+    };
+
     // Executes the statement without preparing it and fetches the first row. A statement without
     // a result set (no columns) opens at its end.
-    Recordset(const OdbcConnection& connection, const wxString& sql);
+    Recordset(const OdbcConnection& connection, const wxString& sql, Reading reading = Reading::Bound);
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
