@@ -120,7 +120,8 @@ bool CUpdateChecker::Check()
     const wxScopedCharBuffer url = m_strFeedUrl.utf8_str();
     curl_easy_setopt(easy, CURLOPT_URL, url.data());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https,http");
+    // A redirect never leaves https, whatever the feed's own address.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, TIMEOUT_SECONDS);

@@ -4,7 +4,8 @@
 // in the browser. It never downloads or runs anything else.
 //
 // The fetch runs without blocking: libcurl's multi interface is driven from a timer on the UI
-// thread, limited in time and size and to the schemes https, http and file. The answers go through
+// thread, limited in time and size and to the schemes https, http and file; redirects only to https.
+// The answers go through
 // the message-box and launcher seams. UI thread only.
 
 #include "platform/text.h"

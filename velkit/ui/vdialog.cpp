@@ -53,7 +53,9 @@ bool CVDialog::CreateWindowOnce()
 {
     if (GetHandle())
         return true;
-    if (!Create(m_pParent.get(), platform::WindowId(int(m_nTemplateId)), m_strCaption))
+    // Windows makes the parent's top-level window the owner of a dialog: a pane that opens one has it
+    // centred on the main window, not on its own strip of it (which may even be hidden).
+    if (!Create(wxGetTopLevelParent(m_pParent.get()), platform::WindowId(int(m_nTemplateId)), m_strCaption))
         return false;
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);

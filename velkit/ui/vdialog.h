@@ -7,9 +7,11 @@
 // DoModal: while m_bSuppressInBatchMode is set and the macro ".BatchMode" or ".AutoStart" is
 // declared with a value other than "Off" (any case), it answers IDCANCEL and creates nothing.
 // Otherwise it creates the window, calls CreateControls (the dialog's layout) and OnInitDialog,
-// shows the dialog modally and answers with the Windows result code (platform/windowids.h) of the
-// button that ended it. A dialog object is shown once; a second DoModal shows the same window again.
-// OK, Cancel, Escape and the close box all end in OnOK or OnCancel, which save settings first.
+// centres the dialog on its parent's top-level window (its owner), shows it modally and answers with the
+// Windows result code (platform/windowids.h) of the button that ended it. A dialog object is shown once; a
+// second DoModal shows the same window again. OK, Cancel, Escape and the close box all end in OnOK or
+// OnCancel, which save settings first; Escape cancels also a dialog without a Cancel button. OK is the
+// default button unless CreateControls chose another, so Enter in a single-line field confirms.
 //
 // The modeless form (CreateModeless, then Show) is made once and kept: OK takes the values and
 // leaves the dialog open, Cancel hides it. Batch mode does not suppress it.

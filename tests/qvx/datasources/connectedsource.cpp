@@ -46,6 +46,8 @@ void ConnectedSource::SetUp()
 
 void ConnectedSource::TearDown()
 {
+    if (!m_app)
+        return; // skipped before SetUp: nothing was made
     Disconnect();
     if (m_frame)
         m_frame->Destroy();

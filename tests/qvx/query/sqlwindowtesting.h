@@ -99,6 +99,8 @@ protected:
         m_app->m_Options.LogInOut.SaveDocuments = 0;
         m_app->m_bScriptExit = false;
         m_app->SetActiveDSN(SqliteDsn());
+        // What an earlier connect saved (the DBMS the status pane shows) does not reach this test.
+        m_app->m_Connections.SetConnectionInfo(CVConnectionInfo(SqliteDsn()));
         KT::MAKROS::SetMakroValue(L".BatchMode", L"Off");
     }
     void TearDown() override

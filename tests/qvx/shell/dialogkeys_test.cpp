@@ -16,6 +16,8 @@
 #include "query/stored/selectsqlsnippetdlg.h"
 #include "query/stored/sqlsnippetdlg.h"
 #include "shell/aboutdlg.h"
+#include "shell/consolebar.h"
+#include "shell/consoledlg.h"
 #include "shell/customizedlg.h"
 #include "shell/keyboardmapdlg.h"
 #include "shell/mainframe.h"
@@ -227,6 +229,7 @@ TEST_F(DialogKeys, EnterConfirmsEscapeCancelsAndEachOpensCentredOnItsParent)
         {"Tastaturbelegung", [&] { return Modal(CKeyboardMapDlg(m_pane, CVAcceleratorTable())); }, wxID_OK},
         {"Anpassen", [&] { return Modal(CCustomizeDlg(*m_main, CUserTools())); }, wxID_OK},
         {"Fenster", [&] { return Modal(CWindowListDlg(*m_main)); }, wxID_OK},
+        {"Konsole", [&] { return Modal(CConsoleDlg(*m_main->GetConsoleBar())); }, wxID_OK},
         {"Optionen", [&] { return Modal(COptionsDlg(m_app->m_Options, L"Optionen", m_pane)); }, wxID_OK},
     };
     for (const Case& c : cases)

@@ -11,8 +11,15 @@
 
 #include <wx/app.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 namespace
@@ -31,6 +38,86 @@ std::string Item(const std::string& version, const std::string& link)
            "\" q:version=\"" + version + "\"/></item>";
 }
 
+// An HTTP server on the loopback address that answers "/feed.xml" with the feed and every other
+// path with a redirect to the address "/to/" is followed by, and counts what was asked for.
+class FeedServer
+{
+public:
+    explicit FeedServer(std::string feed) : m_feed(std::move(feed))
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_socket, 8) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback server");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~FeedServer()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_socket);
+    }
+
+    std::string Url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+    int FeedRequests() const { return m_feedRequests; }
+
+private:
+    void Serve()
+    {
+        for (;;)
+        {
+            const int client = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos)
+            {
+                const ssize_t got = ::read(client, buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                request.append(buffer, size_t(got));
+            }
+            const std::string path = request.substr(4, request.find(' ', 4) - 4);
+            std::string answer;
+            if (path == "/feed.xml")
+            {
+                ++m_feedRequests;
+                answer = "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
+                         std::to_string(m_feed.size()) + "\r\nConnection: close\r\n\r\n" + m_feed;
+            }
+            else
+            {
+                answer = "HTTP/1.1 302 Found\r\nLocation: " + path.substr(path.find("/to/") + 4) +
+                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            }
+            for (size_t sent = 0; sent < answer.size();)
+            {
+                const ssize_t wrote = ::write(client, answer.data() + sent, answer.size() - sent);
+                if (wrote <= 0)
+                    break;
+                sent += size_t(wrote);
+            }
+            ::close(client);
+        }
+    }
+
+    std::string m_feed;
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<int> m_feedRequests{0};
+    std::thread m_thread;
+};
+
 class UpdateChecker : public testing::Test
 {
 protected:
@@ -41,7 +128,13 @@ protected:
     {
         const std::string path = (qvxtest::GetSandbox().root / "feed.xml").string();
         std::ofstream(path, std::ios::binary) << text;
-        m_checker.SetFeedUrl(L"file://" + wxString::FromUTF8(path));
+        return CheckUrl(L"file://" + wxString::FromUTF8(path));
+    }
+
+    // Runs a check of the feed at the address to its end.
+    Result CheckUrl(const wxString& url)
+    {
+        m_checker.SetFeedUrl(url);
         m_checker.SetCurrentVersion(L"1.4.2");
         EXPECT_TRUE(m_checker.Check());
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -119,6 +212,22 @@ TEST_F(UpdateChecker, MissingFileFailsAndOtherSchemesAreRefused)
         }
         EXPECT_EQ(m_checker.GetLastResult(), Result::Failed);
     }
+}
+
+// A feed is fetched over http when its address says so, but a redirect is followed to https only:
+// one to http (from https it would hand the check to whoever sits in between) fails the check.
+TEST_F(UpdateChecker, RedirectsAreFollowedToHttpsOnly)
+{
+    FeedServer server(Feed(Item("2.0", "https://example.org/2.0")));
+    EXPECT_EQ(CheckUrl(server.Url("/feed.xml")), Result::Newer);
+    EXPECT_EQ(server.FeedRequests(), 1);
+
+    m_person.texts.clear();
+    EXPECT_EQ(CheckUrl(server.Url("/to/" + server.Url("/feed.xml"))), Result::Failed);
+    EXPECT_EQ(server.FeedRequests(), 1) << "the redirect was followed";
+    ASSERT_EQ(m_person.texts.size(), 1u);
+    EXPECT_TRUE(m_person.texts[0].StartsWith(L"Die Suche nach Aktualisierungen ist fehlgeschlagen: "))
+        << m_person.texts[0];
 }
 
 TEST_F(UpdateChecker, CancelEndsARunningCheck)
