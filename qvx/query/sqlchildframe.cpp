@@ -542,7 +542,8 @@ void CSQLChildFrame::UpdateIndicators()
     else
         SetPane(ID_PANE_GRID_SIZE, wxString());
     CKTGridCtrl* gridCtrl = grid ? grid->GetGridCtrl() : nullptr;
-    if (gridCtrl && gridCtrl->GetGridCursorRow() >= 0 && gridCtrl->GetGridCursorCol() >= 0)
+    // The cursor the grid puts on its first cell by itself is no cell of the user's.
+    if (gridCtrl && gridCtrl->HasFocusCell())
         SetPane(ID_PANE_GRID_CELL, FormatString(L"Zeile %d, Spalte %d", gridCtrl->GetGridCursorRow() + 1,
                                                 gridCtrl->GetGridCursorCol() + 1));
     else if (IsBatchMode())

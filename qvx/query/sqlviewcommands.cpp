@@ -75,6 +75,16 @@ CStringArray Sorted(CStringArray entries)
     return entries;
 }
 
+// How much of the word that ends at the caret is typed, in the editor's positions: the list then
+// starts at that prefix, and a choice replaces it.
+int TypedPrefixLength(wxStyledTextCtrl& editor)
+{
+    if (!editor.GetSelectionEmpty())
+        return 0;
+    const int caret = editor.GetCurrentPos();
+    return caret - editor.WordStartPosition(caret, true);
+}
+
 void EnableWhen(wxUpdateUIEvent& event, bool enabled)
 {
     event.Enable(enabled);
@@ -411,7 +421,7 @@ void CSQLView::ShowAutoCompletion(bool explicitCall)
     {
         CStringArray tables;
         if (CVDatabase* database = GetDatabase(); database && database->GetTableNames(tables))
-            ShowList(Sorted(tables));
+            ShowList(Sorted(tables), TypedPrefixLength(*GetCtrl()));
     }
 }
 

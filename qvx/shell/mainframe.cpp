@@ -321,12 +321,13 @@ bool CMainFrame::RouteToSchemaBrowser(wxEvent& event)
             std::end(SCHEMA_BROWSER_COMMANDS) ||
         !m_pSchemaBrowserBar || !m_pSchemaBrowserBar->IsActive())
         return false;
-    int state = 0;
-    if (!m_pSchemaBrowserBar->IsCommandAvailable(int(command), state))
-        return false;
+    // While the browser is active these are its commands alone, also those it does not take: they
+    // must not reach the query window behind it.
     if (event.GetEventType() == wxEVT_UPDATE_UI)
     {
-        static_cast<wxUpdateUIEvent&>(event).Enable(true);
+        int state = 0;
+        static_cast<wxUpdateUIEvent&>(event).Enable(
+            m_pSchemaBrowserBar->IsCommandAvailable(int(command), state));
         return true;
     }
     // Handled by the pane alone: it must not come back up to the frame.

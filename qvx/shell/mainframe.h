@@ -94,8 +94,8 @@ private:
     void BindMessages();
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
-    // Bookmarks, the snippet and find commands go to the schema browser while it is active and can
-    // take them.
+    // Bookmarks, the snippet and find commands go to the schema browser while it is active, and
+    // count as handled there whether it takes them or not; enabled are those it takes.
     bool RouteToSchemaBrowser(wxEvent& event);
     // Copy goes to the log while it has the focus: its selected report, not a query window's text.
     bool RouteToLog(wxEvent& event);

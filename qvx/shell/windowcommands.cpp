@@ -16,8 +16,9 @@ using namespace MainCommand;
 
 namespace
 {
-// The window menu's list of windows after its fixed entry.
-constexpr int MAX_LISTED = wxID_MDI_WINDOW_LAST - wxID_MDI_WINDOW_FIRST;
+// The window menu lists nine windows after its fixed entry, as desktop programs do; "&Fenster..."
+// reaches the rest.
+constexpr int MAX_LISTED = 9;
 
 const unsigned TAB_MENU_COMMANDS[] = {ID_FILE_SAVE, ID_FILE_CLOSE, ID_TAB_COPY_PATH, ID_TAB_OPEN_FOLDER,
                                       ID_RUN};
@@ -28,7 +29,8 @@ std::span<const unsigned> CWindowCommands::GetTabMenuCommands()
     return TAB_MENU_COMMANDS;
 }
 
-CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
+CWindowCommands::CWindowCommands(CMainFrame& frame)
+    : m_Frame(frame), m_nFirstListedId(wxWindow::NewControlId(MAX_LISTED))
 {
     m_Frame.BindCommand(ID_WINDOWS_DIALOG,
                         [this]
@@ -41,11 +43,11 @@ CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
         [this](wxCommandEvent& event)
         {
             wxAuiNotebook* notebook = m_Frame.GetNotebook();
-            const size_t page = size_t(event.GetId() - wxID_MDI_WINDOW_FIRST);
-            if (notebook && page < notebook->GetPageCount())
-                notebook->SetSelection(page);
+            const size_t entry = size_t(event.GetId() - m_nFirstListedId);
+            if (notebook && entry < m_ListedPages.size() && m_ListedPages[entry] < notebook->GetPageCount())
+                notebook->SetSelection(m_ListedPages[entry]);
         },
-        wxID_MDI_WINDOW_FIRST, wxID_MDI_WINDOW_LAST);
+        m_nFirstListedId, m_nFirstListedId + MAX_LISTED - 1);
     // A tab's context menu: its commands go to the window as any command does.
     if (wxAuiNotebook* notebook = m_Frame.GetNotebook())
     {
@@ -65,6 +67,11 @@ CWindowCommands::CWindowCommands(CMainFrame& frame) : m_Frame(frame)
     }
 }
 
+CWindowCommands::~CWindowCommands()
+{
+    wxWindow::UnreserveControlId(m_nFirstListedId, MAX_LISTED);
+}
+
 void CWindowCommands::UpdateWindowList()
 {
     wxMenuBar* menuBar = m_Frame.GetMenuBar();
@@ -72,15 +79,23 @@ void CWindowCommands::UpdateWindowList()
         return;
     wxMenu* menu = menuBar->GetMenu(5);
     wxAuiNotebook* notebook = m_Frame.GetNotebook();
-    std::vector<wxString> entries;
-    for (size_t page = 0; notebook && page < notebook->GetPageCount() && int(page) < MAX_LISTED; ++page)
-        entries.push_back(wxString::Format(L"&%d %s", int(page + 1), notebook->GetPageText(page)));
+    const size_t count = notebook ? notebook->GetPageCount() : 0;
+    std::vector<size_t> pages;
+    for (size_t page = 0; page < count && page < size_t(MAX_LISTED); ++page)
+        pages.push_back(page);
     const int active = notebook ? notebook->GetSelection() : wxNOT_FOUND;
-    if (entries == m_Listed && active == m_nListedActive)
+    // An active window past the listed ones takes the last place: the active one is always listed.
+    if (active >= MAX_LISTED)
+        pages.back() = size_t(active);
+    std::vector<wxString> entries;
+    for (size_t entry = 0; entry < pages.size(); ++entry)
+        entries.push_back(wxString::Format(L"&%d %s", int(entry + 1), notebook->GetPageText(pages[entry])));
+    if (entries == m_Listed && pages == m_ListedPages && active == m_nListedActive)
         return;
     m_Listed = entries;
+    m_ListedPages = pages;
     m_nListedActive = active;
-    for (int id = wxID_MDI_WINDOW_FIRST; id <= wxID_MDI_WINDOW_LAST; ++id)
+    for (int id = m_nFirstListedId; id < m_nFirstListedId + MAX_LISTED; ++id)
     {
         if (menu->FindItem(id))
             menu->Destroy(id);
@@ -90,6 +105,7 @@ void CWindowCommands::UpdateWindowList()
     if (entries.empty())
         return;
     menu->AppendSeparator();
-    for (size_t page = 0; page < entries.size(); ++page)
-        menu->AppendCheckItem(wxID_MDI_WINDOW_FIRST + int(page), entries[page])->Check(int(page) == active);
+    for (size_t entry = 0; entry < entries.size(); ++entry)
+        menu->AppendCheckItem(m_nFirstListedId + int(entry), entries[entry])
+            ->Check(int(pages[entry]) == active);
 }

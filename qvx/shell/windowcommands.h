@@ -13,6 +13,9 @@ class CWindowCommands
 {
 public:
     explicit CWindowCommands(CMainFrame& frame);
+    ~CWindowCommands();
+    CWindowCommands(const CWindowCommands&) = delete;
+    CWindowCommands& operator=(const CWindowCommands&) = delete;
 
     // The entries of a tab's context menu, in their order.
     static std::span<const unsigned> GetTabMenuCommands();
@@ -23,6 +26,8 @@ public:
 
 private:
     CMainFrame& m_Frame;
-    std::vector<wxString> m_Listed; // the entries listed now
-    int m_nListedActive = -1;       // the one checked
+    const int m_nFirstListedId;        // the menu ids of the listed windows, reserved for them
+    std::vector<wxString> m_Listed;    // the entries listed now
+    std::vector<size_t> m_ListedPages; // the tab of each entry
+    int m_nListedActive = -1;          // the active tab
 };

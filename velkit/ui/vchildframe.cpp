@@ -45,6 +45,12 @@ void CVChildFrame::InitialUpdateFrame()
 {
     CVDockablePane::InitialUpdateDescendants(this);
     Layout();
+    // The tab row selected the new frame while the frame was being created, before it listened for
+    // its activation: its view is made the active one here, so that the commands reach it whoever
+    // made the document (the document manager's own commands activate once more, which is harmless).
+    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    if (GetView() && parent && parent->GetActiveChild() == this)
+        GetView()->Activate(true);
 }
 
 void CVChildFrame::SetAccelerators(CVAcceleratorTable accelerators)

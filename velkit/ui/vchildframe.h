@@ -30,7 +30,7 @@ public:
     wxWindow* GetClientWindow() const { return m_pClientWindow; }
 
     // Called once the view and the frame's own windows exist: gives the panes inside the frame their
-    // initial update and lays the frame out.
+    // initial update, lays the frame out and, when the frame is the selected tab, activates its view.
     virtual void InitialUpdateFrame();
 
     const CVAcceleratorTable& GetAccelerators() const { return m_Accelerators; }

@@ -3,6 +3,8 @@
 
 #include "sqlwindowtesting.h"
 
+#include "velkit/ui/vdockablepane.h"
+
 using namespace sqlwindowtest;
 
 namespace
@@ -210,6 +212,47 @@ TEST_F(SqlWindow, KeywordListsFollowTheConnectionAndCompletionOffersItsTriggers)
     m_app->m_Options.Editor.CodeCompletion = 1;
 }
 
+// Ctrl+Space after the first letters of a name: the table list starts at them, and the choice takes
+// their place.
+TEST_F(SqlWindow, CompletionAfterTypedLettersStartsThereAndReplacesThem)
+{
+    Connect();
+    int rows = 0;
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    for (const wchar_t* table : {L"CREATE TABLE IF NOT EXISTS aaa_vorne (x INTEGER)",
+                                 L"CREATE TABLE IF NOT EXISTS customers (x INTEGER)",
+                                 L"CREATE TABLE IF NOT EXISTS custard (x INTEGER)"})
+        ASSERT_TRUE(database.ExecuteDirect(table, rows));
+    database.RefreshSchema();
+    CSQLDoc* document = Open();
+    wxStyledTextCtrl& editor = Editor(*document);
+    const struct
+    {
+        const wchar_t* typed;
+        const wchar_t* chosen;
+    } cases[] = {
+        {L"SELECT * FROM cust", L"SELECT * FROM custard"},
+        {L"SELECT * FROM custo", L"SELECT * FROM customers"},
+        {L"SELECT * FROM aaa", L"SELECT * FROM aaa_vorne"},
+        {L"SELECT x,aaa_v", L"SELECT x,aaa_vorne"},
+    };
+    for (const auto& step : cases)
+    {
+        SCOPED_TRACE(step.typed);
+        editor.ClearAll();
+        editor.AddText(step.typed);
+        View(*document).ShowAutoCompletion(true);
+        ASSERT_TRUE(editor.AutoCompActive());
+        editor.AutoCompComplete();
+        EXPECT_EQ(editor.GetText(), step.chosen);
+    }
+    // Letters that begin no name: no list.
+    editor.ClearAll();
+    editor.AddText(L"SELECT * FROM zzz");
+    View(*document).ShowAutoCompletion(true);
+    EXPECT_FALSE(editor.AutoCompActive());
+}
+
 TEST_F(SqlWindow, WithSyntaxHighlightingOffTheEditorKeepsTheBaseWords)
 {
     m_app->m_Options.Editor.SyntaxHighlighting = 0;
@@ -316,6 +359,59 @@ TEST_F(SqlWindow, CommentsBookmarksInsertsAndTheLineNumberToggle)
     EXPECT_FALSE(Update(*document, ID_UNCOMMENT).enabled);
 }
 
+// While the schema browser has the focus the bookmark and find commands are its own, taken or not:
+// the query window behind it keeps its bookmarks and its caret, and the browser's rules enable them.
+TEST_F(SqlWindow, BookmarkAndFindCommandsStayWithTheSchemaBrowserWhileItHasTheFocus)
+{
+    CSQLDoc* document = Open();
+    wxStyledTextCtrl& editor = Editor(*document);
+    editor.SetText(L"1\n2\n3\n");
+    const auto marked = [&editor]
+    {
+        std::vector<int> lines;
+        for (int line = 0; line < editor.GetLineCount(); ++line)
+            if (editor.MarkerGet(line) & (1 << CSQLView::MARKER_BOOKMARK))
+                lines.push_back(line);
+        return lines;
+    };
+    editor.SetFocus();
+    for (int line : {0, 2})
+    {
+        editor.GotoLine(line);
+        EXPECT_TRUE(MainCommand(ID_BOOKMARK_SET));
+    }
+    ASSERT_EQ(marked(), (std::vector<int>{0, 2})) << "the editor has the focus: its bookmarks";
+
+    CVDockablePane& browser = *Main().GetSchemaBrowserBar();
+    browser.GetContentControl()->SetFocus();
+    wxYield();
+    ASSERT_TRUE(browser.IsActive());
+    EXPECT_TRUE(MainEnabled(ID_EDIT_FIND));
+    EXPECT_TRUE(MainEnabled(ID_EDIT_FIND_NEXT));
+    qvxtest::MessageBoxAnswers person;
+    // Each step would change the marks or move the caret in the editor.
+    const struct
+    {
+        int line;
+        unsigned command;
+    } steps[] = {
+        {2, ID_BOOKMARK_DELETE},
+        {2, ID_BOOKMARK_PREVIOUS},
+        {1, ID_BOOKMARK_SET},
+        {1, ID_BOOKMARK_NEXT},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "command " << step.command);
+        editor.GotoLine(step.line);
+        EXPECT_FALSE(MainEnabled(step.command));
+        EXPECT_TRUE(MainCommand(step.command)) << "handled by the browser";
+        EXPECT_EQ(marked(), (std::vector<int>{0, 2}));
+        EXPECT_EQ(editor.GetCurrentLine(), step.line);
+    }
+    EXPECT_EQ(person.beeps, 0);
+}
+
 // The editor's column insert shows the picker without the box that would switch the picker off
 // for the schema browser's statements; the chosen columns go in with the alias, joined by commas.
 TEST_F(SqlWindow, InsertColumnsShowsThePickerWithoutItsCheckBox)
@@ -357,10 +453,11 @@ TEST_F(SqlWindow, InsertColumnsShowsThePickerWithoutItsCheckBox)
 
 TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKeepsReportsOut)
 {
+    // The script of the command line opens activated: its window runs it once.
+    const std::filesystem::path file = qvxtest::GetSandbox().root / "autostart.qsl";
+    WriteBytes(file, "MESSAGE 'hallo' TYPE L;");
     m_app->m_bAutoStart = true;
-    CSQLDoc* document = Open();
-    Editor(*document).SetText(L"MESSAGE 'hallo' TYPE L;");
-    View(*document).OnActivateView(true, &View(*document), nullptr);
+    CSQLDoc* document = Open(wxString(file.string()));
     EXPECT_FALSE(m_app->m_bAutoStart);
     for (int step = 0; step < 100 && !Output(*document).Contains(L"hallo"); ++step)
     {
@@ -368,6 +465,9 @@ TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKee
         wxYield();
     }
     EXPECT_TRUE(Output(*document).Contains(L"hallo"));
+    WaitForRun(*document);
+    View(*document).OnActivateView(true, &View(*document), nullptr);
+    EXPECT_FALSE(View(*document).GetRunTimer().IsRunning()) << "a later activation runs nothing";
 
     Frame(*document).GetSettingsPage().m_bOutputWindow = 0;
     Frame(*document).GetOutputBar()->GetTextCtrl()->Clear();

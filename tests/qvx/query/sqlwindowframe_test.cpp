@@ -234,6 +234,59 @@ TEST_F(SqlWindow, BatchModeDisablesTheRunAndItsEndCommandEndsIt)
     EXPECT_EQ(Pane(*document, 3), L"Batchmode Off");
 }
 
+// Pane 112 names the cell the person chose; the cursor the grid puts on its first cell by itself is
+// none, so the batch-mode text stays until a cell is chosen.
+TEST_F(SqlWindow, TheCellPaneKeepsTheBatchModeTextUntilACellIsChosen)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    Editor(*document).SetText(L"BATCHMODE TIMER 1;\nSELECT 1 AS a UNION ALL SELECT 2;\n");
+    RunAndWait(*document);
+    ASSERT_EQ(frame.GetResultGrids().size(), 1u) << Output(*document);
+    CGridBar& grid = *frame.GetResultGrids().front();
+    ASSERT_EQ(frame.GetVisibleResultGrid(), &grid);
+    wxYield();
+    EXPECT_TRUE(Pane(*document, 3).StartsWith(L"Batchmode")) << Pane(*document, 3);
+    grid.GetGridCtrl()->SetGridCursor(1, 0);
+    EXPECT_EQ(Pane(*document, 3), L"Zeile 2, Spalte 1");
+    Command(*document, ID_END_BATCH);
+}
+
+// Windows the program opens itself, as the schema browser's "Neue Abfrage", its scripts for a table
+// and its "Öffnen" do: the window with the focus is the one that the main window's commands and keys
+// reach, also while other windows are open.
+TEST_F(SqlWindow, TheMainWindowsRunReachesTheFocusedWindowHoweverItWasOpened)
+{
+    Connect();
+    // Each run writes its report into the window's output from the start.
+    const auto started = [](CSQLDoc& document) { return Output(document).Contains(L"Starte Ausführung"); };
+    CSQLDoc* first = m_app->NewQueryWindow(SqliteDsn(), L"", false);
+    CSQLDoc* second = m_app->NewQueryWindow(SqliteDsn(), L"", false);
+    ASSERT_TRUE(first && second);
+    wxYield();
+    Editor(*second).SetText(L"SELECT 1 AS x;");
+    Editor(*second).SetFocus();
+    wxYield();
+    EXPECT_TRUE(MainEnabled(ID_RUN));
+    EXPECT_TRUE(MainEnabled(ID_CHECK));
+    Press(Editor(*second), WXK_F5, wxMOD_NONE, [&] { return started(*second); });
+    WaitForRun(*second);
+    EXPECT_TRUE(started(*second)) << "F5 in the second window";
+    EXPECT_FALSE(started(*first));
+
+    // "Öffnen" runs the window's script at once; F5 runs it again.
+    CSQLDoc* opened = m_app->NewQueryWindow(SqliteDsn(), L"SELECT 2 AS y;", true);
+    ASSERT_NE(opened, nullptr);
+    WaitForRun(*opened);
+    EXPECT_TRUE(started(*opened));
+    Frame(*opened).GetOutputBar()->GetTextCtrl()->Clear();
+    Press(Editor(*opened), WXK_F5, wxMOD_NONE, [&] { return started(*opened); });
+    WaitForRun(*opened);
+    EXPECT_TRUE(started(*opened)) << "F5 after the first run";
+    EXPECT_FALSE(started(*first));
+}
+
 // The record commands of the main window's "SQL" toolbar and keys, as the grid on the selected tab
 // answers them: states written first, previous, next, last ("F", "P", "N", "L"; "-" disabled).
 TEST_F(SqlWindow, TheMainWindowsRecordCommandsMoveTheGridOnTheSelectedTabByTheGridsRules)
@@ -295,26 +348,8 @@ TEST_F(SqlWindow, TheMainWindowsRecordCommandsMoveTheGridOnTheSelectedTabByTheGr
     // The keys as a person presses them: in the editor they keep their editor meaning, in the grid
     // they are the record commands.
     wxStyledTextCtrl& editor = Editor(*document);
-    wxUIActionSimulator person;
-    // The main window raised (which gives it the keyboard where no window manager does) and the
-    // pointer over the window; tried again when another test's window took the key.
-    const auto press = [this, &person](wxWindow& window, int key, const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
-        {
-            Main().Raise();
-            person.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(8, 8));
-            window.SetFocus();
-            for (int turn = 0; turn < 100 && !HasFocusWithin(window); ++turn)
-                wxYield();
-            person.Char(key, wxMOD_CONTROL);
-            for (int turn = 0; turn < 200 && !done(); ++turn)
-            {
-                wxMilliSleep(5);
-                wxYield();
-            }
-        }
-    };
+    const auto press = [this](wxWindow& window, int key, const std::function<bool()>& done)
+    { Press(window, key, wxMOD_CONTROL, done); };
     press(editor, WXK_END, [&editor] { return editor.GetCurrentPos() == editor.GetLength(); });
     EXPECT_EQ(editor.GetCurrentPos(), editor.GetLength());
     EXPECT_EQ(row(), 0) << "the grid stays";

@@ -36,12 +36,14 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace MainCommand;
 
@@ -152,6 +154,26 @@ void Command(CMainFrame& frame, unsigned command)
     wxCommandEvent event(wxEVT_MENU, platform::WindowId(int(command)));
     event.SetEventObject(&frame);
     frame.ProcessWindowEvent(event);
+}
+
+// The windows the Window menu lists after its fixed entry, as a person reads them.
+struct ListedWindow
+{
+    int id;
+    wxString label;
+    bool checked;
+};
+
+std::vector<ListedWindow> ListedWindows(CMainFrame& frame)
+{
+    qvxtest::StartQorvexApp().ProcessIdle(); // the list follows the windows at idle time
+    std::vector<ListedWindow> listed;
+    for (const wxMenuItem* item : frame.GetMenuBar()->GetMenu(5)->GetMenuItems())
+    {
+        if (item->IsCheckable())
+            listed.push_back({item->GetId(), item->GetItemLabel(), item->IsChecked()});
+    }
+    return listed;
 }
 
 CString Makro(const wchar_t* name)
@@ -266,11 +288,10 @@ TEST(MainFrame, EveryCommandsStateFollowsItsOwnRuleWithoutAndWithAQueryWindow)
     ASSERT_NE(document, nullptr);
     wxYield();
     // The window menu lists it, checked, once the program was idle.
-    app.ProcessIdle();
-    const wxMenuItem* listed = frame.GetMenuBar()->GetMenu(5)->FindItem(wxID_MDI_WINDOW_FIRST);
-    ASSERT_NE(listed, nullptr);
-    EXPECT_TRUE(listed->GetItemLabel().StartsWith(L"&1 ")) << listed->GetItemLabel();
-    EXPECT_TRUE(listed->IsChecked());
+    const std::vector<ListedWindow> listed = ListedWindows(frame);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_TRUE(listed[0].label.StartsWith(L"&1 ")) << listed[0].label;
+    EXPECT_TRUE(listed[0].checked);
     frame.GetMenuBar()->SetFocus();
     if (wxTheClipboard->Open())
     {
@@ -346,6 +367,57 @@ TEST(MainFrame, BuildsMenusToolbarsPanesAndStatusPanesInTheirPlaces)
 TEST(MainFrame, LogShowsAtStartWhenTheFileSaysAutoShowGlobalAndNoLayoutIsSaved)
 {
     EXPECT_TRUE(qvxtest::GetStartRecord().logShownAfterStart);
+}
+
+// The Window menu lists nine windows after "&Fenster...", the active one always among them and
+// checked: past the ninth it takes the last place. Choosing an entry selects its window.
+TEST(MainFrame, TheWindowMenuListsNineWindowsAndAlwaysTheActiveOne)
+{
+    CMainFrame& frame = Frame();
+    CQorvexApp& app = qvxtest::StartQorvexApp();
+    wxAuiNotebook& tabs = *frame.GetNotebook();
+    // The listed tabs in menu order, each entry "&<n> <tab text>", the active tab checked.
+    const auto expectListed = [&frame, &tabs](const std::vector<size_t>& pages)
+    {
+        const std::vector<ListedWindow> listed = ListedWindows(frame);
+        ASSERT_EQ(listed.size(), pages.size());
+        for (size_t entry = 0; entry < pages.size(); ++entry)
+        {
+            SCOPED_TRACE(testing::Message() << "entry " << entry + 1);
+            EXPECT_EQ(listed[entry].label,
+                      wxString::Format(L"&%d %s", int(entry + 1), tabs.GetPageText(pages[entry])));
+            EXPECT_EQ(listed[entry].checked, int(pages[entry]) == tabs.GetSelection());
+        }
+        EXPECT_EQ(frame.GetMenuBar()->GetMenu(5)->FindItemByPosition(0)->GetId(),
+                  platform::WindowId(int(ID_WINDOWS_DIALOG)));
+    };
+    std::vector<size_t> first;
+    for (size_t count = 1; count <= 11; ++count)
+    {
+        SCOPED_TRACE(testing::Message() << count << " windows");
+        ASSERT_NE(app.m_pDocTemplate->CreateDocument(wxString(), wxDOC_NEW), nullptr);
+        wxYield();
+        ASSERT_EQ(size_t(tabs.GetSelection()), count - 1) << "the new window is the active one";
+        if (first.size() < 9)
+            first.push_back(count - 1);
+        std::vector<size_t> pages = first;
+        pages.back() = count - 1;
+        expectListed(pages);
+    }
+    tabs.SetSelection(2);
+    expectListed(first);
+    const std::vector<ListedWindow> listed = ListedWindows(frame);
+    wxCommandEvent choice(wxEVT_MENU, listed.back().id);
+    choice.SetEventObject(&frame);
+    frame.ProcessWindowEvent(choice);
+    EXPECT_EQ(tabs.GetSelection(), 8);
+    expectListed(first);
+
+    app.m_bScriptExit = true;
+    app.GetDocManager()->CloseDocuments(true);
+    app.m_bScriptExit = false;
+    wxYield();
+    EXPECT_TRUE(ListedWindows(frame).empty());
 }
 
 TEST(MainFrame, StatusMessagesWriteTheirPanesAndProgressComesBackAfterHiding)
@@ -651,8 +723,14 @@ TEST(MainFrame, FindReachesTheSchemaBrowserWhileItIsActiveElseTheUsualRoute)
     Command(*frame, ID_EDIT_FIND);
     EXPECT_EQ(frame->finder->finds, 1);
     EXPECT_EQ(routed, 1);
-    // A command the browser does not take keeps the usual route even while it is active.
+    // A command the browser does not take stays with it while it is active: disabled, and handled
+    // there without being passed on.
+    int passedOn = 0;
+    frame->Bind(
+        wxEVT_MENU, [&passedOn](wxCommandEvent&) { ++passedOn; }, platform::WindowId(int(ID_EDIT_FIND_NEXT)));
     EXPECT_FALSE(Update(*frame, ID_EDIT_FIND_NEXT).enabled);
+    Command(*frame, ID_EDIT_FIND_NEXT);
+    EXPECT_EQ(passedOn, 0);
     frame->Destroy();
 }
 
