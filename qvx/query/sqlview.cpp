@@ -19,6 +19,7 @@
 #include <wx/clntdata.h>
 
 #include <algorithm>
+#include <string>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSQLView, CVSciView);
 
@@ -127,8 +128,9 @@ void CSQLView::OnInitialUpdate()
     int points = pixelsPerInch == 0 ? 12 : 72 * -font.lfHeight / pixelsPerInch;
     if (points <= 0)
         points = font.lfHeight > 0 ? font.lfHeight : 12;
-    const wxScopedCharBuffer face = wxString(font.lfFaceName).utf8_str();
-    SetAStyle(wxSTC_STYLE_DEFAULT, RGB(0, 0, 0), RGB(0xFF, 0xFF, 0xFF), points, face.data());
+    // A copy of its own: utf8_str() hands out the string's conversion cache, which dies with it.
+    const std::string face = wxString(font.lfFaceName).utf8_string();
+    SetAStyle(wxSTC_STYLE_DEFAULT, RGB(0, 0, 0), RGB(0xFF, 0xFF, 0xFF), points, face.c_str());
     CVSciView::OnInitialUpdate();
     DefineMarker(MARKER_BOOKMARK, wxSTC_MARK_BOOKMARK, RGB(0, 0, 0x80), RGB(0x80, 0xC0, 0xFF));
     RefillDataSources();

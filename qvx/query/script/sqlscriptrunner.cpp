@@ -62,6 +62,13 @@ void CSQLScriptRunner::SetDSNText(const CVDSN& dsn)
     GetReport().m_strSource = dsn.GetAsString();
 }
 
+platform::OdbcConnection* CSQLScriptRunner::GetLastConnection() const
+{
+    const CVConnections* connections = AppServices::GetConnections();
+    const CVDatabase* database = connections ? connections->FindDatabase(m_LastDSN) : nullptr;
+    return database ? database->GetConnection() : nullptr;
+}
+
 CVDatabase* CSQLScriptRunner::FindDocumentDatabase() const
 {
     CVConnections* connections = AppServices::GetConnections();
@@ -129,7 +136,7 @@ void CSQLScriptRunner::EndRun()
 {
     if (!IsShutdownRequested())
         Repaint();
-    m_pLastDatabase = nullptr;
+    m_LastDSN = CVDSN();
     if (CloseAll() == RSRCMD_ERROR)
         Error(GetLastMsg().wc_str(), 0);
     if (!IsBatchMode())
@@ -259,7 +266,7 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunStatement(int pass, bool& ok)
     m_strLastMsg.clear();
 
     const int testMode = pass == 0 ? 1 : 0;
-    switch (Cmd(m_pLastDatabase, statement.wc_str(), testMode))
+    switch (Cmd(GetLastConnection(), statement.wc_str(), testMode))
     {
     case RSRCMD_ERROR:
         ok = false;
@@ -302,7 +309,7 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
     }
 
     int rows = -1;
-    m_pLastDatabase = database->GetConnection();
+    m_LastDSN = database->GetDSN();
     if (m_SQL.IsSingleSelectStmt(m_nProgramCounter))
     {
         ok = Read(database->GetConnection(), sql.wc_str(), rows) != 0;

@@ -141,6 +141,10 @@ private:
     // pane 4 "Fehler".
     void ReportException(std::exception_ptr exception) noexcept;
     CVDatabase* FindDocumentDatabase() const;
+    // The connection handed to reader statements and observers with each line: that of the data
+    // source of the run's most recent SQL statement while it is open, else null. Looked up afresh
+    // for each line, since a statement (DISCONNECT) may have closed and deleted the one it used.
+    platform::OdbcConnection* GetLastConnection() const;
 
     CVSQL m_SQL;
     std::int64_t m_nProgramCounter = 0;
@@ -150,6 +154,6 @@ private:
     bool m_bExtendedCheck = false;
     int m_nBatchCounter = 0;
     bool m_bRunning = false;
-    // The connection of the most recent SQL statement of this run, handed to reader statements.
-    platform::OdbcConnection* m_pLastDatabase = nullptr;
+    // The data source of the run's most recent SQL statement; invalid before the first.
+    CVDSN m_LastDSN;
 };

@@ -5,6 +5,8 @@
 
 #include "velkit/ui/vdockablepane.h"
 
+#include <cwchar>
+
 using namespace sqlwindowtest;
 
 namespace
@@ -264,6 +266,26 @@ TEST_F(SqlWindow, WithSyntaxHighlightingOffTheEditorKeepsTheBaseWords)
     editor.Colourise(0, -1);
     EXPECT_EQ(editor.GetStyleAt(0), wxSTC_SQL_WORD) << "the base view's SQL words";
     EXPECT_NE(editor.GetStyleAt(7), wxSTC_SQL_USER1) << "no script words";
+}
+
+TEST_F(SqlWindow, EveryNewEditorTakesTheFaceAndSizeOfTheEditorFont)
+{
+    LogFont& font = m_app->m_Options.Editor.Font;
+    const LogFont kept = font;
+    std::wcscpy(font.lfFaceName, L"DejaVu Sans Mono");
+    font.lfHeight = 20; // in points, whatever the screen's resolution
+    wxStyledTextCtrl& first = Editor(*Open());
+    wxStyledTextCtrl& second = Editor(*Open());
+    font = kept;
+    for (wxStyledTextCtrl* editor : {&first, &second})
+    {
+        for (const int style : {wxSTC_STYLE_DEFAULT, wxSTC_SQL_WORD})
+        {
+            SCOPED_TRACE(style);
+            EXPECT_EQ(editor->StyleGetFaceName(style), L"DejaVu Sans Mono");
+            EXPECT_EQ(editor->StyleGetSize(style), 20);
+        }
+    }
 }
 
 // The dialog's first use offers the moment the program started, not the moment it opens.

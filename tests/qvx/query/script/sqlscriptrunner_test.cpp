@@ -9,14 +9,18 @@
 #include "qvx/shell/optionsmanager.h"
 
 #include "velkit/core/vmakros.h"
+#include "velkit/core/vpluginkernel.h"
 
 #include "platform/keypoller.h"
 #include "platform/odbc.h"
 #include "platform/recordset.h"
 
 #include "support/person.h"
+#include "support/pluginat.h"
 #include "support/report_sink.h"
 #include "support/sandbox.h"
+
+#include "probe.h"
 
 #include <gtest/gtest.h>
 
@@ -654,6 +658,38 @@ TEST_F(ScriptRun, ThrowingObserverEndsTheRunAndTheNextRunWorks)
     EXPECT_EQ(m_runner.Status(), L"Fehler (6)");
     EXPECT_EQ(m_runner.window.back(), L"repaint");
     m_runner.RemoveObserver(&observer);
+}
+
+// A plug-in's observer gets, with each command line, the connection of the data source of the
+// run's last SQL statement while that is open, and none once a statement closed it.
+TEST_F(ScriptRun, ObserversGetNoConnectionOnceAStatementClosedIt)
+{
+    const wxString plugin = QVX_CONNECTION_PLUGIN;
+    CVPluginKernel kernel;
+    ASSERT_EQ(kernel.LoadPlugin(plugin.wc_str(), true), 1);
+    CVRecordsetObserver* observer = qvxtest::PluginAt(kernel, plugin)->CreateObserver();
+    ASSERT_NE(observer, nullptr);
+    m_runner.AddObserver(observer);
+    std::vector<std::string>& events = qvxtest::pluginprobe::Events();
+    events.clear();
+    const std::vector<wxString> lines = Run(L"DBMSNAME;\n"
+                                            L"SELECT 1;\n"
+                                            L"DBMSNAME;\n"
+                                            L"DISCONNECT;\n"
+                                            L"DBMSNAME;\n"
+                                            L"DBMSNAME;\n"
+                                            L"CONNECT USER_DSN QvxSQLite;\n"
+                                            L"DBMSNAME;\n"
+                                            L"DISCONNECT USER_DSN QvxSQLite;\n"
+                                            L"DBMSNAME");
+    m_runner.RemoveObserver(observer);
+    observer->Delete();
+    EXPECT_EQ(m_result, 1) << lines.back();
+    // The check pass runs no SQL, so it hands none with any of the six lines.
+    std::vector<std::string> expected(6, "dbms none");
+    expected.insert(expected.end(),
+                    {"dbms none", "dbms SQLite", "dbms none", "dbms none", "dbms SQLite", "dbms none"});
+    EXPECT_EQ(events, expected);
 }
 
 TEST_F(ScriptRun, ExitShutdownQueuesTheCloseOfTheMainWindow)
