@@ -17,6 +17,7 @@
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmultidoctemplate.h"
 
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -158,6 +159,8 @@ bool CQorvexApp::InitInstance()
 
     if (!CVWinAppEx::InitInstance())
         return false;
+    // A save killed while it wrote leaves its temporary file (as large as the file saved) behind.
+    platform::RemoveAbandonedTemporaryFiles(KT::MAKROS::Makro(L"$(.ConfigDir)"));
     // The date/time dialog first offers the moment the program started.
     CDateTimeDlg::NoteProgramStart();
     // Loaded before the main frame, which reads options while it is built.

@@ -9,6 +9,7 @@
 #include "support/sandbox.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace qvxtest
 {
@@ -43,11 +44,13 @@ protected:
     CMainFrame* CreateMainFrame() override { return new RecordingFrame; }
 };
 
-// The configuration the start finds in its default folder: options with a login time-out of 7.
+// The configuration the start finds in its default folder: options with a login time-out of 7, and
+// the leftover of a killed save.
 void PrepareConfiguration()
 {
     const std::filesystem::path folder = GetSandbox().configHome / "QVX";
     std::filesystem::create_directories(folder);
+    std::ofstream(folder / ABANDONED_SAVE) << "<qvx.config><options>";
     KT::MAKROS::DeclareMakro(L".ConfigDir", wxString(folder.string()));
     COptionsManager options;
     options.LogInOut.LoginTimeout = PREPARED_LOGIN_TIMEOUT;

@@ -29,4 +29,6 @@ const StartRecord& GetStartRecord();
 
 // The login time-out the prepared configuration file holds.
 constexpr int PREPARED_LOGIN_TIMEOUT = 7;
+// The temporary file a save killed while writing left in the configuration folder before the start.
+constexpr const char* ABANDONED_SAVE = ".qvx-k1ll3d";
 } // namespace qvxtest

@@ -19,6 +19,7 @@
 #include "query/stored/selectcolumnsdlg.h"
 #include "query/stored/selectsqlsnippetdlg.h"
 #include "query/stored/sqlsnippetdlg.h"
+#include "shell/consoledlg.h"
 #include "shell/maincommands.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdlg.h"
@@ -702,4 +703,60 @@ TEST(Session, NextStartFindsWhatTheFirstStartLeft)
     qvxtest::MessageBoxAnswers person({wxYES});
     ASSERT_TRUE(ClickMenu(ID_APP_EXIT));
     EXPECT_TRUE(qvxtest::EndProgram());
+}
+
+namespace
+{
+// Counts the report boxes shown while it lives and closes each, as a person does.
+class ReportBoxes : public wxModalDialogHook
+{
+public:
+    ReportBoxes() { Register(); }
+    ~ReportBoxes() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<CConsoleDlg*>(dialog))
+        {
+            ++shown;
+            dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+} // namespace
+
+// A start on a damaged configuration file: every part of the start that reads or writes the file
+// finds it damaged, and the person hears of it once.
+TEST(Session, DamagedConfigurationIsReportedOnceAtTheStart)
+{
+    EXPECT_EQ(qvxtest::RunTestInChildProcess("Session.StartOnADamagedConfiguration", 120), 0)
+        << "the start (its output is above)";
+}
+
+TEST(Session, StartOnADamagedConfiguration)
+{
+    if (!qvxtest::GetSandbox().shared)
+        GTEST_SKIP() << "run by Session.DamagedConfigurationIsReportedOnceAtTheStart in a process of its own";
+    // A configuration home of its own in the shared sandbox.
+    const fs::path home = qvxtest::GetSandbox().root / "damaged-configuration";
+    fs::create_directories(home / "QVX");
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    // Written in Latin-1 without a declaration, so not the UTF-8 it is read as.
+    const std::string latin1 = "<qvx.config><connections><connection dsn=\"Lager\" uid=\"M\xFCller\"/>"
+                               "</connections></qvx.config>";
+    std::ofstream(home / "QVX" / "qvx.config", std::ios::binary) << latin1;
+
+    ReportBoxes boxes;
+    qvxtest::StartProgram();
+    EXPECT_EQ(boxes.shown, 1);
+    qvxtest::MessageBoxAnswers person({wxYES});
+    ASSERT_TRUE(ClickMenu(ID_APP_EXIT));
+    EXPECT_TRUE(qvxtest::EndProgram());
+    EXPECT_EQ(boxes.shown, 1) << "reported again at the end";
+    std::ifstream saved(home / "QVX" / "qvx.config", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), latin1) << "the file was written";
 }

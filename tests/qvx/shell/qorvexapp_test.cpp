@@ -63,6 +63,15 @@ TEST(QorvexAppStart, OptionsAreLoadedBeforeTheMainFrameAndEarlyReportsArrive)
     EXPECT_EQ(Makro(L"$(.BatchMode)"), L"Off");
 }
 
+// A save killed while writing left its temporary file in the configuration folder; the start
+// removes it and keeps the configuration file.
+TEST(QorvexAppStart, RemovesTheLeftoverOfAKilledSave)
+{
+    const fs::path folder = qvxtest::GetSandbox().configHome / "QVX";
+    EXPECT_FALSE(fs::exists(folder / qvxtest::ABANDONED_SAVE));
+    EXPECT_TRUE(fs::exists(folder / "qvx.config"));
+}
+
 // Runs the folder resolution again with another command line and puts the start's state back after.
 class FolderResolution : public testing::Test
 {
