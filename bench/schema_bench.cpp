@@ -9,6 +9,9 @@
 // With a display (run it under Xvfb) the SQLite figures are taken a second time with the schema
 // browser pane listening, and the no-change refresh is compared with the run without it.
 //
+// Then the whole program's CONNECT and a statement's refresh on catalogs of up to 20,000 tables
+// (schema_program.cpp).
+//
 // The table files are built once under /tmp and reused (each run drops tables in a copy of its
 // own); remove them to build them anew.
 
@@ -17,6 +20,7 @@
 #include "qvx/datasources/vdatabase.h"
 #include "qvx/datasources/vschema.h"
 #include "qvx/shell/dsnmanager.h"
+#include "schema_program.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <time.h>
 #include <unistd.h>
@@ -249,9 +254,8 @@ Figures MeasureProcedures(const std::string& text)
     f.unchanged = Best([] {}, [&] { schema.RefreshProcedures(nullptr); });
     return f;
 }
-} // namespace
 
-int main()
+int MeasureCache()
 {
     CountingObserver observer;
     platform::OdbcEnvironment environment;
@@ -299,5 +303,18 @@ int main()
         Print("PostgreSQL procedures", MeasureProcedures(*text));
     else
         std::printf("PostgreSQL procedures: no server (source the env file of tools/pg-cluster)\n");
+    return 0;
+}
+} // namespace
+
+// "cache" or "program" runs that part only; without an argument both run.
+int main(int argc, char** argv)
+{
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (part.empty() || part == "cache")
+        if (const int failed = MeasureCache())
+            return failed;
+    if (part.empty() || part == "program")
+        return MeasureWholeProgram();
     return 0;
 }

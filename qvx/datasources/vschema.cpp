@@ -3,6 +3,8 @@
 #include "vdatabase.h"
 #include "vschemadiff.h"
 
+#include <unordered_set>
+
 #include "platform/messages.h"
 #include "platform/uiqueue.h"
 #include "qvx/shell/dsnmanager.h"
@@ -31,26 +33,6 @@ bool Given(const wchar_t* name)
     return name && *name;
 }
 
-// The keys as they are now, so a walk survives refreshes that add or remove keys.
-template <typename Row> std::vector<CString> Keys(const CVMapStringToObArray<Row>& map)
-{
-    std::vector<CString> keys;
-    for (auto position = map.GetFirstKeyPosition(); !map.IsEnd(position);)
-        map.GetNextKey(position, keys.emplace_back());
-    return keys;
-}
-
-// Appends the rows of an array (skipping slots emptied by a running refresh) that pass the test.
-template <typename Row, typename Test>
-size_t Append(CVODBCObjectArray& out, const std::vector<std::unique_ptr<Row>>* rows, Test test)
-{
-    if (rows)
-        for (const auto& row : *rows)
-            if (row && test(*row))
-                out.push_back(row.get());
-    return out.size();
-}
-
 size_t AppendNames(CStringArray& out, const CVODBCObjectArray& rows)
 {
     for (const CVODBCObject* row : rows)
@@ -62,6 +44,19 @@ size_t AppendNames(CStringArray& out, const CVODBCObjectArray& rows)
 CVSchema::CVSchema(CVDatabase* database) : m_pDatabase(database) {}
 
 CVSchema::~CVSchema() = default;
+
+template <typename Rows, typename Test>
+size_t CVSchema::Append(CVODBCObjectArray& out, const Rows* rows, Test test) const
+{
+    if (rows)
+        for (const auto& row : *rows)
+        {
+            ++m_nExaminedRows;
+            if (row && test(*row))
+                out.push_back(&*row);
+        }
+    return out.size();
+}
 
 const wchar_t* CVSchema::GetCatalog() const
 {
@@ -76,30 +71,40 @@ const wchar_t* CVSchema::GetSchemaName() const
 void CVSchema::RefreshAll()
 {
     RefreshTables(nullptr, nullptr);
-    // A key an earlier step removed is skipped.
-    for (const CString& table : Keys(m_Columns))
-        if (m_Columns.GetCount(table))
-            RefreshColumns(table, nullptr);
-    for (const CString& table : Keys(m_Statistics))
+    // One call per table would cost the driver a walk over all tables each: N² in all.
+    if (m_bAllColumns)
+        LoadColumns(L"", nullptr, true);
+    else
+        // A key an earlier step removed is skipped.
+        for (const CString& table : catalog::Keys(m_Columns))
+            if (m_Columns.GetCount(table))
+                RefreshColumns(table, nullptr);
+    for (const CString& table : catalog::Keys(m_Statistics))
         if (m_Statistics.GetCount(table))
             RefreshStatistics(table, SQL_INDEX_ALL);
-    for (const CString& table : Keys(m_PrimaryKeys))
+    for (const CString& table : catalog::Keys(m_PrimaryKeys))
         if (m_PrimaryKeys.GetCount(table))
             RefreshPrimaryKeys(table);
-    for (const CString& table : Keys(m_ForeignKeys))
+    for (const CString& table : catalog::Keys(m_ForeignKeys))
         if (m_ForeignKeys.GetCount(table))
             RefreshForeignKeys(table);
     RefreshProcedures(nullptr);
-    for (const CString& procedure : Keys(m_ProcedureColumns))
+    for (const CString& procedure : catalog::Keys(m_ProcedureColumns))
         if (m_ProcedureColumns.GetCount(procedure))
             RefreshProcedureColumns(procedure);
 }
 
 void CVSchema::RefreshTables(const wchar_t* name, const wchar_t* type)
 {
-    catalog::Refresh<CODBCTable> refresh(m_Tables, Announce(m_pDatabase, &CDSNManager::NotifyTableAdded,
-                                                            &CDSNManager::NotifyTableChanged,
-                                                            &CDSNManager::NotifyTableRemoved));
+    catalog::Announcements say = Announce(m_pDatabase, &CDSNManager::NotifyTableAdded,
+                                          &CDSNManager::NotifyTableChanged, &CDSNManager::NotifyTableRemoved);
+    // A new table is found by name from the moment it is announced.
+    say.added = [this, added = std::move(say.added)](CVODBCObject* row)
+    {
+        IndexTable(static_cast<CODBCTable*>(row));
+        added(row);
+    };
+    catalog::Refresh<CODBCTable> refresh(m_Tables, std::move(say));
     if (name)
         refresh.covers = [name](const CODBCTable& row) { return Matches(row.m_strName, name); };
     refresh.dispose = [this](std::unique_ptr<CODBCTable> row) { RemoveTable(std::move(row)); };
@@ -109,17 +114,38 @@ void CVSchema::RefreshTables(const wchar_t* name, const wchar_t* type)
 
 bool CVSchema::RefreshColumns(const wchar_t* table, const wchar_t* column)
 {
+    return LoadColumns(table, column, false);
+}
+
+bool CVSchema::LoadColumns(const wchar_t* table, const wchar_t* column, bool onlyCachedTables)
+{
     if (!table)
         return false;
-    catalog::Refresh<CODBCColumn> refresh(m_Columns, table, &CODBCColumn::m_strName,
-                                          Announce(m_pDatabase, &CDSNManager::NotifyColumnAdded,
-                                                   &CDSNManager::NotifyColumnChanged,
-                                                   &CDSNManager::NotifyColumnRemoved));
-    refresh.covers = [table, column](const CODBCColumn& row)
-    { return Matches(row.m_strName, table) && (!Given(column) || Matches(row.m_strColumnName, column)); };
+    const bool allTables = !*table;
+    const catalog::Announcements say =
+        Announce(m_pDatabase, &CDSNManager::NotifyColumnAdded, &CDSNManager::NotifyColumnChanged,
+                 &CDSNManager::NotifyColumnRemoved);
+    auto refresh = allTables ? catalog::Refresh<CODBCColumn>(m_Columns, &CODBCColumn::m_strName, say)
+                             : catalog::Refresh<CODBCColumn>(m_Columns, table, &CODBCColumn::m_strName, say);
+    refresh.covers = [table, column, allTables](const CODBCColumn& row)
+    {
+        return (allTables || Matches(row.m_strName, table)) &&
+               (!Given(column) || Matches(row.m_strColumnName, column));
+    };
+    std::unordered_set<CString, catalog::TextHash> cachedTables;
+    if (onlyCachedTables)
+    {
+        for (const CString& key : catalog::Keys(m_Columns))
+            cachedTables.insert(key);
+        refresh.keeps = [&cachedTables](const CODBCColumn& row)
+        { return cachedTables.count(row.m_strName) != 0; };
+    }
     refresh.dispose = &CVSchema::Dispose;
     CODBCColumn cursor(m_pDatabase);
-    return refresh.Run(cursor, [&](CODBCColumn& rows) { return rows.Columns(table, column); });
+    const bool opened = refresh.Run(cursor, [&](CODBCColumn& rows) { return rows.Columns(table, column); });
+    if (allTables && !Given(column) && opened)
+        m_bAllColumns = true;
+    return opened;
 }
 
 bool CVSchema::RefreshStatistics(const wchar_t* table, SQLUSMALLINT unique)
@@ -197,8 +223,12 @@ bool CVSchema::RefreshProcedureColumns(const wchar_t* procedure)
 
 size_t CVSchema::GetTables(CVODBCObjectArray& out, const wchar_t* name) const
 {
-    return Append(out, &m_Tables,
-                  [name](const CODBCTable& row) { return !name || Matches(row.m_strName, name); });
+    if (!name)
+        return Append(out, &m_Tables, [](const CODBCTable&) { return true; });
+    const auto found = m_TablesByName.find(platform::AsciiLower(name));
+    if (found == m_TablesByName.end())
+        return out.size();
+    return Append(out, &found->second, [](const CODBCTable&) { return true; });
 }
 
 size_t CVSchema::GetTableNames(CStringArray& out, const wchar_t* name) const
@@ -212,13 +242,25 @@ size_t CVSchema::GetColumns(CVODBCObjectArray& out, const wchar_t* table, const 
 {
     if (!table)
         return out.size();
+    // Nothing is ever cached under the empty name: the columns of all tables are loaded each time.
     if (refresh || m_Columns.GetCount(table) == 0)
         RefreshColumns(table, column);
+    const auto wanted = [column](const CODBCColumn& row)
+    { return !Given(column) || Matches(row.m_strColumnName, column); };
+    if (!*table)
+    {
+        for (auto position = m_Columns.GetFirstKeyPosition(); !m_Columns.IsEnd(position);)
+        {
+            CString key;
+            const std::vector<std::unique_ptr<CODBCColumn>>* columns = nullptr;
+            m_Columns.GetNextKey(position, key, &columns);
+            Append(out, columns, wanted);
+        }
+        return out.size();
+    }
     return Append(out, m_Columns.Lookup(table),
-                  [table, column](const CODBCColumn& row) {
-                      return Matches(row.m_strName, table) &&
-                             (!Given(column) || Matches(row.m_strColumnName, column));
-                  });
+                  [table, &wanted](const CODBCColumn& row)
+                  { return Matches(row.m_strName, table) && wanted(row); });
 }
 
 size_t CVSchema::GetColumnNames(CStringArray& out, const wchar_t* table, const wchar_t* column, bool refresh)
@@ -302,6 +344,8 @@ CString CVSchema::GetCallStatement(const CODBCProcedures* procedure)
 
 void CVSchema::Clear()
 {
+    m_TablesByName.clear();
+    m_bAllColumns = false;
     ClearMap(m_Columns);
     ClearMap(m_Statistics);
     ClearMap(m_PrimaryKeys);
@@ -315,6 +359,7 @@ void CVSchema::Clear()
 
 void CVSchema::RemoveTable(std::unique_ptr<CODBCTable> table)
 {
+    UnindexTable(table.get());
     DisposeAll(m_Columns.TakeKey(table->m_strName));
     Dispose(std::move(table));
 }
@@ -323,6 +368,21 @@ void CVSchema::RemoveProcedure(std::unique_ptr<CODBCProcedures> procedure)
 {
     DisposeAll(m_ProcedureColumns.TakeKey(procedure->m_strProcedureName));
     Dispose(std::move(procedure));
+}
+
+void CVSchema::IndexTable(CODBCTable* table)
+{
+    m_TablesByName[platform::AsciiLower(table->m_strName)].push_back(table);
+}
+
+void CVSchema::UnindexTable(const CODBCTable* table)
+{
+    const auto found = m_TablesByName.find(platform::AsciiLower(table->m_strName));
+    if (found == m_TablesByName.end())
+        return;
+    std::erase(found->second, table);
+    if (found->second.empty())
+        m_TablesByName.erase(found);
 }
 
 void CVSchema::Dispose(std::unique_ptr<CVODBCObject> row)
@@ -341,6 +401,6 @@ template <typename Row> void CVSchema::DisposeAll(std::vector<std::unique_ptr<Ro
 
 template <typename Row> void CVSchema::ClearMap(CVMapStringToObArray<Row>& map)
 {
-    for (const CString& key : Keys(map))
+    for (const CString& key : catalog::Keys(map))
         DisposeAll(map.TakeKey(key));
 }

@@ -22,7 +22,11 @@
 #include "odbcstatistics.h"
 #include "odbctable.h"
 
+#include "vschemadiff.h"
+
 #include "velkit/core/vmapstringtoobarray.h"
+
+#include <unordered_map>
 
 class CVSchema
 {
@@ -40,10 +44,13 @@ public:
     void SetSchemaName(const wxString& schema) { m_strSchema = schema; }
 
     // Tables, then the columns, index rows, primary and foreign keys of every table that has such
-    // rows cached, then procedures, then the columns of every procedure that has some cached.
+    // rows cached, then procedures, then the columns of every procedure that has some cached. Once
+    // the columns of all tables were loaded by one call, their refresh is one such call too (it
+    // takes no table whose columns are not cached, as the refresh per table would not).
     void RefreshAll();
-    // Null arguments cover all. The BOOL refreshes answer FALSE for a null table (procedure) or a
-    // cursor that cannot be opened, TRUE otherwise (even when the catalog call failed).
+    // Null arguments cover all; an empty table covers every table in one catalog call. The BOOL
+    // refreshes answer FALSE for a null table (procedure) or a cursor that cannot be opened, TRUE
+    // otherwise (even when the catalog call failed).
     void RefreshTables(const wchar_t* name, const wchar_t* type);
     bool RefreshColumns(const wchar_t* table, const wchar_t* column);
     bool RefreshStatistics(const wchar_t* table, SQLUSMALLINT unique);
@@ -53,9 +60,11 @@ public:
     void RefreshProcedures(const wchar_t* name);
     bool RefreshProcedureColumns(const wchar_t* procedure);
 
-    // Getters append to out and answer its new size. Names compare ignoring ASCII case. Those with
-    // a refresh flag load first when nothing is cached under the name or the flag is set; a null
-    // table (procedure) appends nothing and loads nothing.
+    // Getters append to out and answer its new size. Names compare ignoring ASCII case; a table name
+    // is looked up by key, not by a walk over all tables. Those with a refresh flag load first when
+    // nothing is cached under the name or the flag is set; a null table (procedure) appends nothing
+    // and loads nothing. GetColumns with an empty table loads the columns of every table (one
+    // catalog call) and appends all cached columns, table by table in key order.
     size_t GetTables(CVODBCObjectArray& out, const wchar_t* name) const;
     size_t GetTableNames(CStringArray& out, const wchar_t* name) const;
     size_t GetColumns(CVODBCObjectArray& out, const wchar_t* table, const wchar_t* column, bool refresh);
@@ -74,7 +83,21 @@ public:
     // Deletes every cached row without announcing anything; catalog and schema stay.
     void Clear();
 
+    // How many cached rows the getters have looked at so far: the work a lookup costs, for tests.
+    size_t GetExaminedRowCount() const { return m_nExaminedRows; }
+
 private:
+    // RefreshColumns; with onlyCachedTables a fetched column of a table that has none cached is
+    // not taken.
+    bool LoadColumns(const wchar_t* table, const wchar_t* column, bool onlyCachedTables);
+    // Keeps m_TablesByName in step with the table array.
+    void IndexTable(CODBCTable* table);
+    void UnindexTable(const CODBCTable* table);
+    // Appends the rows (skipping slots emptied by a running refresh) that pass the test, counting
+    // each row looked at.
+    template <typename Rows, typename Test>
+    size_t Append(CVODBCObjectArray& out, const Rows* rows, Test test) const;
+
     // Deletes a table with the columns cached under its name (not announced); its index and key
     // rows stay for their own refreshes.
     void RemoveTable(std::unique_ptr<CODBCTable> table);
@@ -89,6 +112,11 @@ private:
     CString m_strSchema;
     CString m_strCatalog;
     std::vector<std::unique_ptr<CODBCTable>> m_Tables;
+    // The tables by name in ASCII lower case, each list in cache order.
+    std::unordered_map<CString, std::vector<CODBCTable*>, catalog::TextHash> m_TablesByName;
+    // The columns of all tables were loaded by one catalog call since the last Clear.
+    bool m_bAllColumns = false;
+    mutable size_t m_nExaminedRows = 0;
     CVMapStringToObArray<CODBCColumn> m_Columns;
     CVMapStringToObArray<CODBCStatistics> m_Statistics;
     CVMapStringToObArray<CODBCPrimaryKey> m_PrimaryKeys;

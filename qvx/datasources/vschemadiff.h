@@ -38,6 +38,15 @@ struct TextHash
     }
 };
 
+// The keys as they are now, so a walk survives refreshes that add or remove keys.
+template <typename Row> std::vector<CString> Keys(const CVMapStringToObArray<Row>& map)
+{
+    std::vector<CString> keys;
+    for (auto position = map.GetFirstKeyPosition(); !map.IsEnd(position);)
+        map.GetNextKey(position, keys.emplace_back());
+    return keys;
+}
+
 template <typename Row> class Refresh
 {
 public:
@@ -49,7 +58,12 @@ public:
     // Rows of a kind kept per key: looked up and filed under the key field of the fetched row; the
     // rows the refresh covers are drawn from the array under scopeKey.
     Refresh(Map& rows, const CString& scopeKey, CString Row::*keyField, Announcements say)
-        : m_map(&rows), m_scopeKey(scopeKey), m_keyField(keyField), m_say(std::move(say))
+        : m_map(&rows), m_scopeKeys{scopeKey}, m_keyField(keyField), m_say(std::move(say))
+    {
+    }
+    // The same over every key: the refresh covers the rows of all arrays the map holds when it runs.
+    Refresh(Map& rows, CString Row::*keyField, Announcements say)
+        : m_map(&rows), m_wholeMap(true), m_keyField(keyField), m_say(std::move(say))
     {
     }
 
@@ -65,11 +79,20 @@ public:
     // removed. Returns whether the cursor opened.
     bool Run(Row& cursor, const std::function<bool(Row&)>& call)
     {
-        std::vector<std::pair<Row*, std::size_t>> old; // covered rows with their places
-        if (Array* scope = ScopeArray())
-            for (std::size_t i = 0; i < scope->size(); ++i)
-                if (Row* row = (*scope)[i].get(); row && (!covers || covers(*row)))
-                    old.emplace_back(row, i);
+        if (m_wholeMap)
+            m_scopeKeys = Keys(*m_map);
+        struct Covered
+        {
+            Row* row;
+            std::size_t scope; // index into m_scopeKeys
+            std::size_t place;
+        };
+        std::vector<Covered> old; // in cache order
+        for (std::size_t scope = 0; scope < ScopeCount(); ++scope)
+            if (Array* rows = ScopeArray(scope))
+                for (std::size_t i = 0; i < rows->size(); ++i)
+                    if (Row* row = (*rows)[i].get(); row && (!covers || covers(*row)))
+                        old.push_back({row, scope, i});
 
         std::unordered_set<const Row*> found;
         found.reserve(old.size());
@@ -82,12 +105,12 @@ public:
             cursor.Close();
         }
 
-        for (const auto& [row, place] : old)
+        for (const Covered& covered : old)
         {
-            if (found.count(row))
+            if (found.count(covered.row))
                 continue;
-            m_say.removed(row);
-            if (std::unique_ptr<Row> detached = Detach(row, place))
+            m_say.removed(covered.row);
+            if (std::unique_ptr<Row> detached = Detach(covered.row, covered.scope, covered.place))
                 dispose(std::move(detached));
         }
         Compact();
@@ -113,7 +136,10 @@ private:
     };
     using Index = std::unordered_map<std::size_t, Candidates>;
 
-    Array* ScopeArray() { return m_rows ? m_rows : m_map->Lookup(m_scopeKey); }
+    // The one array, or the arrays under the covered keys (looked up anew each time: an observer may
+    // have removed a key meanwhile).
+    std::size_t ScopeCount() const { return m_rows ? 1 : m_scopeKeys.size(); }
+    Array* ScopeArray(std::size_t scope) { return m_rows ? m_rows : m_map->Lookup(m_scopeKeys[scope]); }
 
     Array& ArrayFor(const Row& fetched, const CString*& key)
     {
@@ -156,9 +182,9 @@ private:
     }
 
     // Empties the row's slot and hands over the row (null when an observer took it out already).
-    std::unique_ptr<Row> Detach(Row* row, std::size_t place)
+    std::unique_ptr<Row> Detach(Row* row, std::size_t scopeIndex, std::size_t place)
     {
-        Array* scope = ScopeArray();
+        Array* scope = ScopeArray(scopeIndex);
         if (!scope)
             return nullptr;
         if (place >= scope->size() || (*scope)[place].get() != row)
@@ -175,12 +201,14 @@ private:
     // Drops emptied slots; a key left without rows goes with its array.
     void Compact()
     {
-        if (Array* scope = ScopeArray())
-            std::erase_if(*scope, [](const auto& row) { return !row; });
+        for (std::size_t scope = 0; scope < ScopeCount(); ++scope)
+            if (Array* rows = ScopeArray(scope))
+                std::erase_if(*rows, [](const auto& row) { return !row; });
         if (!m_map)
             return;
-        if (m_map->GetCount(m_scopeKey) == 0)
-            m_map->RemoveKey(m_scopeKey);
+        for (const CString& key : m_scopeKeys)
+            if (m_map->GetCount(key) == 0)
+                m_map->RemoveKey(key);
         for (const auto& entry : m_indexes)
             if (m_map->GetCount(entry.first) == 0)
                 m_map->RemoveKey(entry.first);
@@ -188,7 +216,8 @@ private:
 
     Array* m_rows = nullptr;
     Map* m_map = nullptr;
-    CString m_scopeKey;
+    bool m_wholeMap = false;
+    std::vector<CString> m_scopeKeys;
     CString Row::*m_keyField = nullptr;
     Announcements m_say;
     std::unordered_map<CString, Index, TextHash> m_indexes; // built on first use, per key

@@ -330,7 +330,18 @@ void CSQLView::OnTableRemoved(CVDSN* pDSN, CVODBCObject* pObject)
     CSQLChildFrame* frame = GetSQLFrame();
     if (!frame || !pDSN || !pObject)
         return;
-    UpdateSyntaxHighlighter();
+    // Once for the whole refresh, after it, when the removed tables have left the cache: each
+    // update loads the columns of every table.
+    if (!m_bKeywordUpdateQueued)
+    {
+        m_bKeywordUpdateQueued = true;
+        CallAfter(
+            [this]
+            {
+                m_bKeywordUpdateQueued = false;
+                UpdateSyntaxHighlighter();
+            });
+    }
     const auto* table = dynamic_cast<const CODBCTable*>(pObject);
     frame->Info(FormatString(L"Tabelle '%s' (%s) aus Datenquelle %s gelöscht.", pObject->GetName(),
                              table ? table->m_strTableType : CString(), pDSN->GetDSN())

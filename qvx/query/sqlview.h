@@ -110,4 +110,6 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
 
     wxTimer m_RunTimer;
+    // A keyword update after the running catalog refresh is queued.
+    bool m_bKeywordUpdateQueued = false;
 };

@@ -262,6 +262,32 @@ TEST_F(SchemaBrowser, RefreshChangesOnlyTheAffectedItems)
     ExpectMapsAgree();
 }
 
+// Each announced column finds its table's folder by key: the cache looks at a fixed number of rows
+// per announced object, however many tables it holds.
+TEST_F(SchemaBrowser, AnnouncedColumnsFindTheirTablesByKey)
+{
+    ASSERT_TRUE(Connect());
+    constexpr int TABLES = 60;
+    CVDatabase* database = Database();
+    int rows = 0;
+    for (int table = 0; table < TABLES; ++table)
+        ASSERT_TRUE(database->ExecuteDirect(
+            wxString::Format(L"CREATE TABLE sb_many_%02d (a INTEGER, b INTEGER)", table), rows));
+    const size_t before = database->GetSchema().GetExaminedRowCount();
+    database->RefreshSchema();
+    std::vector<CVODBCObject*> columns;
+    database->GetColumns(columns, wxString());
+    const size_t examined = database->GetSchema().GetExaminedRowCount() - before;
+    std::vector<CVODBCObject*> tables;
+    database->GetTables(tables);
+    EXPECT_EQ(Texts(Folder(L"sb_many_59", L"Spalten")), (std::vector<wxString>{L"a", L"b"}));
+    // A few rows per column (the getter's own walk, the table of each column the pane placed); a walk
+    // over the tables would look at 60 per column.
+    EXPECT_LE(examined, 4 * columns.size()) << tables.size() << " tables, " << columns.size() << " columns";
+    for (int table = 0; table < TABLES; ++table)
+        ASSERT_TRUE(database->ExecuteDirect(wxString::Format(L"DROP TABLE sb_many_%02d", table), rows));
+}
+
 TEST_F(SchemaBrowser, LastColumnBringsThePlaceholderBackLastIndexRowLeavesTheFolderEmpty)
 {
     ASSERT_TRUE(Connect());

@@ -148,6 +148,30 @@ TEST_P(Cache, DisconnectAndReconnectAnnounceAgain)
     EXPECT_EQ(m_observer.Take(), (Events{"IndexAdded t1.i1.a"}));
 }
 
+// An empty table name stands for every table: one load of all columns, and all cached columns
+// back. After such a load RefreshAll reloads the columns by one call too, so every table's rows
+// found again come before the first removal; a new table's columns stay unloaded as after the
+// refresh per table, and a dropped table's go with it unannounced.
+TEST_P(Cache, ColumnsOfAllTablesLoadAndRefreshInOneCall)
+{
+    Reopen({L"CREATE TABLE t1 (a INTEGER, b INTEGER)", L"CREATE TABLE t2 (c INTEGER)",
+            L"CREATE TABLE t3 (d INTEGER)"});
+    CStringArray names;
+    m_database->GetColumnNames(names, wxString());
+    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()),
+              (std::vector<wxString>{L"a", L"b", L"c", L"d"}));
+    EXPECT_EQ(m_observer.Take(),
+              (Events{"ColumnAdded t1.a", "ColumnAdded t1.b", "ColumnAdded t2.c", "ColumnAdded t3.d"}));
+
+    Execute(L"ALTER TABLE t1 DROP COLUMN b");
+    Execute(L"DROP TABLE t3");
+    Execute(L"CREATE TABLE t4 (e INTEGER)");
+    m_database->RefreshSchema();
+    EXPECT_EQ(m_observer.Take(),
+              (Events{"TableChanged t1", "TableChanged t2", "TableAdded t4", "TableRemoved t3",
+                      "ColumnChanged t1.a", "ColumnChanged t2.c", "ColumnRemoved t1.b"}));
+}
+
 // Removals come in cache order, each before its row is deleted, and a getter called from a
 // removal never reaches a row removed before it.
 TEST_P(Cache, RemovalsLeaveOneByOne)

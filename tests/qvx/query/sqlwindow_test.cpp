@@ -177,6 +177,7 @@ TEST_F(SqlWindow, KeywordListsFollowTheConnectionAndCompletionOffersItsTriggers)
     m_app->m_Connections.FindDatabase(SqliteDsn())->RefreshSchema();
     View(*document).UpdateSyntaxHighlighter();
     EXPECT_EQ(styleOf(0), wxSTC_SQL_USER1);
+    EXPECT_EQ(styleOf(9), wxSTC_SQL_WORD) << "a column name (list 0)";
     EXPECT_EQ(styleOf(13), wxSTC_SQL_WORD2);
 
     const struct
@@ -253,6 +254,46 @@ TEST_F(SqlWindow, CompletionAfterTypedLettersStartsThereAndReplacesThem)
     editor.AddText(L"SELECT * FROM zzz");
     View(*document).ShowAutoCompletion(true);
     EXPECT_FALSE(editor.AutoCompActive());
+}
+
+// A refresh that finds tables dropped reports each of them and rebuilds the keyword lists once,
+// after it: each build loads the columns of every table.
+TEST_F(SqlWindow, DroppedTablesRebuildTheKeywordListsOnceAfterTheRefresh)
+{
+    CSQLDoc* document = Open();
+    Connect();
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    int rows = 0;
+    for (const wchar_t* statement :
+         {L"CREATE TABLE sw_kept (x INTEGER)", L"CREATE TABLE sw_gone1 (a INTEGER)",
+          L"CREATE TABLE sw_gone2 (a INTEGER)", L"CREATE TABLE sw_gone3 (a INTEGER)"})
+        ASSERT_TRUE(database.ExecuteDirect(statement, rows));
+    database.RefreshSchema();
+    View(*document).UpdateSyntaxHighlighter();
+    struct KeptColumn : CDSNObserver
+    {
+        int found = 0;
+        void OnColumnChanged(CVDSN*, CVODBCObject* column) override
+        {
+            found += column->m_strName == L"sw_kept";
+        }
+    } kept;
+    for (const wchar_t* statement : {L"DROP TABLE sw_gone1", L"DROP TABLE sw_gone2", L"DROP TABLE sw_gone3"})
+        ASSERT_TRUE(database.ExecuteDirect(statement, rows));
+    database.RefreshSchema();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(kept.found, 2) << "the refresh's own load, then one for the keyword lists";
+    const wxString output = Output(*document);
+    for (const wchar_t* table : {L"'sw_gone1'", L"'sw_gone2'", L"'sw_gone3'"})
+        EXPECT_NE(output.Find(wxString(L"Tabelle ") + table + L" (TABLE) aus Datenquelle"), wxNOT_FOUND)
+            << output;
+
+    wxStyledTextCtrl& editor = Editor(*document);
+    editor.SetText(L"sw_gone3 sw_kept");
+    editor.Colourise(0, -1);
+    EXPECT_NE(editor.GetStyleAt(0), wxSTC_SQL_WORD2) << "the last table dropped is no table name any more";
+    EXPECT_EQ(editor.GetStyleAt(9), wxSTC_SQL_WORD2);
+    ASSERT_TRUE(database.ExecuteDirect(L"DROP TABLE sw_kept", rows));
 }
 
 TEST_F(SqlWindow, WithSyntaxHighlightingOffTheEditorKeepsTheBaseWords)

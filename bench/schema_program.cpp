@@ -1,0 +1,353 @@
+// The schema benchmark's whole-program part: qvx -autostart on a script that connects to a catalog
+// of many tables and then runs a statement that is no SELECT (a DELETE that touches no row), each
+// timed by the script itself ($(.RunningTime) written before and after it). The CONNECT stands
+// against a bare loop of connect, SQLTables and one SQLColumns for all tables; the DELETE, with the
+// catalog refresh it is followed by, against a bare refresh that changes nothing: SQLTables, one
+// SQLColumns for all tables and SQLProcedures (the kinds the cache holds after the connect).
+//
+// SQLite files of 1,000, 5,000 and 20,000 tables of 5 columns, 1 index and 1 foreign key each are
+// built once under /tmp and reused; with the QVX_PG_* variables of tools/pg-cluster's env file the
+// same runs for 5,000 such tables in two schemas of the server. Everything is timed by the wall
+// clock, best of a few runs. The program needs a display (run it under Xvfb).
+
+#include "schema_program.h"
+
+#include "platform/odbc.h"
+#include "platform/odbctext.h"
+#include "platform/recordset.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int PROGRAM_RUNS = 3;
+constexpr int LOOP_RUNS = 5;
+const std::filesystem::path FOLDER = "/tmp/qvx-schema-program-bench." + std::to_string(getpid());
+
+double WallNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One catalog: how to reach it from this process and from the program's data source.
+struct Catalog
+{
+    std::string label;
+    std::string connectText;  // for this process
+    std::string dataSource;   // odbc.ini lines of the program's data source
+    std::string deleteTarget; // the table the DELETE names
+};
+
+void Execute(platform::OdbcConnection& connection, const std::string& sql)
+{
+    platform::OdbcStatement statement(connection);
+    std::vector<SQLWCHAR> text = platform::ToSqlText(wxString::FromUTF8(sql));
+    platform::Check(SQLExecDirectW(statement.get(), text.data(), SQL_NTS), SQL_HANDLE_STMT, statement.get(),
+                    "SQLExecDirect");
+}
+
+// Tables <prefix>00000 … of 5 columns, an index and a foreign key to the table before (the first
+// to itself), in one transaction.
+void CreateTables(platform::OdbcConnection& connection, const std::string& prefix, int tables)
+{
+    Execute(connection, "BEGIN");
+    for (int i = 0; i < tables; ++i)
+    {
+        char name[64], parent[64];
+        std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);
+        std::snprintf(parent, sizeof parent, "%s%05d", prefix.c_str(), i ? i - 1 : 0);
+        Execute(connection, std::string("CREATE TABLE ") + name +
+                                " (id INTEGER PRIMARY KEY, parent_id INTEGER REFERENCES " + parent +
+                                "(id), name VARCHAR(40), amount NUMERIC(12,2), note VARCHAR(200))");
+        // An index takes the schema of its table and a name without it.
+        const char* bare = std::strrchr(name, '.');
+        Execute(connection,
+                std::string("CREATE INDEX ") + (bare ? bare + 1 : name) + "_name ON " + name + " (name)");
+    }
+    Execute(connection, "COMMIT");
+}
+
+std::string SqliteDriver()
+{
+    return QVX_SQLITE_ODBC_DRIVER;
+}
+
+Catalog SqliteCatalog(platform::OdbcEnvironment& environment, int tables)
+{
+    const std::string file = "/tmp/qvx-schema-bench-wide-" + std::to_string(tables) + ".sqlite";
+    if (!std::filesystem::exists(file))
+    {
+        std::printf("building %s ...\n", file.c_str());
+        const std::string building = file + "." + std::to_string(getpid()) + ".part";
+        std::filesystem::remove(building);
+        {
+            platform::OdbcConnection connection(environment);
+            connection.Connect("Driver=" + SqliteDriver() + ";Database=" + building + ";");
+            CreateTables(connection, "bench_wide_", tables);
+            connection.Disconnect();
+        }
+        std::filesystem::rename(building, file);
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "SQLite %d tables", tables);
+    return {label, "Driver=" + SqliteDriver() + ";Database=" + file + ";",
+            "Driver=" + SqliteDriver() + "\nDatabase=" + file + "\n", "bench_wide_00000"};
+}
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// 5,000 tables, half in each of two schemas, built once into the server's database.
+Catalog PostgresCatalog(platform::OdbcEnvironment& environment, int tables)
+{
+    const std::string keys[][2] = {{"Servername", Env("QVX_PG_HOST")},   {"Port", Env("QVX_PG_PORT")},
+                                   {"Database", Env("QVX_PG_DATABASE")}, {"Username", Env("QVX_PG_USER")},
+                                   {"Password", Env("QVX_PG_PASSWORD")}, {"SSLmode", "disable"}};
+    const std::string driver = QVX_POSTGRES_ODBC_DRIVER;
+    std::string connectText = "Driver=" + driver + ";";
+    std::string dataSource = "Driver=" + driver + "\n";
+    for (const auto& key : keys)
+    {
+        connectText += key[0] + "=" + key[1] + ";";
+        dataSource += key[0] + "=" + key[1] + "\n";
+    }
+    platform::OdbcConnection connection(environment);
+    connection.Connect(connectText);
+    bool built = false;
+    try
+    {
+        platform::Recordset count(connection,
+                                  L"SELECT count(*) FROM pg_tables WHERE schemaname LIKE 'bench_wide_%'");
+        built = !count.IsEOF() && wxString(count.GetFieldText(0)) == wxString::Format(L"%d", tables);
+    }
+    catch (const platform::OdbcError&)
+    {
+    }
+    if (!built)
+    {
+        std::printf("building %d tables on the server ...\n", tables);
+        for (const char* schema : {"bench_wide_a", "bench_wide_b"})
+        {
+            Execute(connection, std::string("DROP SCHEMA IF EXISTS ") + schema + " CASCADE");
+            Execute(connection, std::string("CREATE SCHEMA ") + schema);
+            CreateTables(connection, std::string(schema) + ".t", tables / 2);
+        }
+    }
+    connection.Disconnect();
+    char label[64];
+    std::snprintf(label, sizeof label, "PostgreSQL %d tables", tables);
+    return {label, connectText, dataSource, "bench_wide_a.t00000"};
+}
+
+// Runs a catalog call and fetches every row over four bound text columns, as the cache binds them.
+long FetchAll(platform::OdbcConnection& connection, const std::function<SQLRETURN(SQLHSTMT)>& call)
+{
+    platform::OdbcStatement statement(connection);
+    SQLWCHAR text[4][256];
+    SQLLEN cells[4] = {};
+    for (SQLUSMALLINT column = 1; column <= 4; ++column)
+        SQLBindCol(statement.get(), column, SQL_C_WCHAR, text[column - 1], sizeof text[0],
+                   &cells[column - 1]);
+    platform::Check(call(statement.get()), SQL_HANDLE_STMT, statement.get(), "catalog call");
+    long rows = 0;
+    while (SQL_SUCCEEDED(SQLFetch(statement.get())))
+        ++rows;
+    return rows;
+}
+
+SQLRETURN AllTables(SQLHSTMT statement)
+{
+    return SQLTablesW(statement, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+}
+
+SQLRETURN AllColumns(SQLHSTMT statement)
+{
+    return SQLColumnsW(statement, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+}
+
+SQLRETURN AllProcedures(SQLHSTMT statement)
+{
+    return SQLProceduresW(statement, nullptr, 0, nullptr, 0, nullptr, 0);
+}
+
+double BestOf(int runs, const std::function<void()>& work)
+{
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run)
+    {
+        const double start = WallNow();
+        work();
+        best = std::min(best, WallNow() - start);
+    }
+    return best;
+}
+
+struct ProgramTimes
+{
+    double connect = 0;
+    double statement = 0;
+};
+
+// One run of the whole program on the catalog, with HOME, XDG folders and ODBC ini of its own.
+ProgramTimes RunProgram(const Catalog& catalog)
+{
+    const std::filesystem::path home = FOLDER / "home";
+    std::filesystem::create_directories(home);
+    const std::string ini = (FOLDER / "odbc.ini").string();
+    std::ofstream{ini}.close(); // empty first, so a password is never in a readable file
+    std::filesystem::permissions(ini,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ofstream(ini) << "[SchemaBench]\n" << catalog.dataSource;
+    const std::string times = (FOLDER / "times.txt").string();
+    const std::string script = (FOLDER / "connect.qsl").string();
+    const std::string stamp = "WRITE FILE \"" + times + "\" \"$(.RunningTime) \";\n";
+    std::ofstream(script) << "BATCHMODE ON;\nGRIDVIEW OFF;\nOPEN FILE \"" << times << "\";\n"
+                          << stamp << "CONNECT USER_DSN SchemaBench;\n"
+                          << stamp << "DELETE FROM " << catalog.deleteTarget << " WHERE 1=0;\n"
+                          << stamp << "CLOSE FILE \"" << times << "\";\nEXIT SHUTDOWN;\n";
+    std::filesystem::remove(times);
+    const std::string log = (FOLDER / "qvx.log").string();
+
+    std::fflush(stdout); // else the child's freopen writes our buffered lines once more
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("no fork");
+    if (child == 0)
+    {
+        const std::string homeText = home.string();
+        setenv("HOME", homeText.c_str(), 1);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            unsetenv(name);
+        setenv("ODBCINI", ini.c_str(), 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0)
+            _exit(126);
+        execl(QVX_PROGRAM_FILE, QVX_PROGRAM_FILE, "-autostart", "-cd", FOLDER.c_str(), script.c_str(),
+              nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("qvx failed; see " + log);
+    std::ifstream file(times);
+    double start = -1, connected = -1, deleted = -1;
+    file >> start >> connected >> deleted;
+    if (start < 0 || connected < start || deleted < connected)
+        throw std::runtime_error("the script wrote no running times; see " + log);
+    return {(connected - start) / 1000.0, (deleted - connected) / 1000.0};
+}
+
+struct Figures
+{
+    long tables = 0, columns = 0;
+    double connectLoop = 0, refreshLoop = 0;
+    ProgramTimes program;
+};
+
+Figures Measure(platform::OdbcEnvironment& environment, const Catalog& catalog)
+{
+    Figures f;
+    f.connectLoop = BestOf(LOOP_RUNS,
+                           [&]
+                           {
+                               platform::OdbcConnection connection(environment);
+                               connection.Connect(catalog.connectText);
+                               f.tables = FetchAll(connection, AllTables);
+                               f.columns = FetchAll(connection, AllColumns);
+                               connection.Disconnect();
+                           });
+    platform::OdbcConnection connection(environment);
+    connection.Connect(catalog.connectText);
+    f.refreshLoop = BestOf(LOOP_RUNS,
+                           [&]
+                           {
+                               FetchAll(connection, AllTables);
+                               FetchAll(connection, AllColumns);
+                               FetchAll(connection, AllProcedures);
+                           });
+    connection.Disconnect();
+    const int runs = f.tables > 10000 ? 2 : PROGRAM_RUNS;
+    f.program = {1e30, 1e30};
+    for (int run = 0; run < runs; ++run)
+    {
+        const ProgramTimes times = RunProgram(catalog);
+        f.program.connect = std::min(f.program.connect, times.connect);
+        f.program.statement = std::min(f.program.statement, times.statement);
+    }
+    std::printf("%-22s %6ld tables %7ld columns  CONNECT %8.3f s against the loop %7.3f s (%.2fx)  "
+                "DELETE %8.3f s against a bare refresh %7.3f s (%.2fx)\n",
+                catalog.label.c_str(), f.tables, f.columns, f.program.connect, f.connectLoop,
+                f.program.connect / f.connectLoop, f.program.statement, f.refreshLoop,
+                f.program.statement / f.refreshLoop);
+    std::fflush(stdout);
+    return f;
+}
+
+const char* Met(bool met)
+{
+    return met ? "met" : "NOT met";
+}
+} // namespace
+
+int MeasureWholeProgram()
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        std::printf("whole program: no display (run under Xvfb)\n");
+        return 0;
+    }
+    platform::OdbcEnvironment environment;
+    std::printf("whole program: qvx -autostart, CONNECT and a DELETE that touches no row, best of %d "
+                "(wall clock)\n",
+                PROGRAM_RUNS);
+    std::vector<Figures> sqlite;
+    for (const int tables : {1000, 5000, 20000})
+        sqlite.push_back(Measure(environment, SqliteCatalog(environment, tables)));
+    const Figures& small = sqlite.front();
+    const Figures& large = sqlite.back();
+    const double connectRatio = large.program.connect / large.connectLoop;
+    std::printf("target CONNECT <= 2x the loop at 20,000 tables: %.2fx, %s\n", connectRatio,
+                Met(connectRatio <= 2));
+    double worstStatement = 0;
+    for (const Figures& f : sqlite)
+        worstStatement = std::max(worstStatement, f.program.statement / f.refreshLoop);
+    std::printf("target DELETE <= 2x a bare refresh: at most %.2fx, %s\n", worstStatement,
+                Met(worstStatement <= 2));
+    const double connectGrowth = large.program.connect / small.program.connect;
+    const double statementGrowth = large.program.statement / small.program.statement;
+    std::printf(
+        "target 20,000 / 1,000 <= 25: CONNECT %.1f (loop %.1f), DELETE %.1f (bare refresh %.1f), %s\n",
+        connectGrowth, large.connectLoop / small.connectLoop, statementGrowth,
+        large.refreshLoop / small.refreshLoop, Met(connectGrowth <= 25 && statementGrowth <= 25));
+
+    if (std::getenv("QVX_PG_HOST"))
+    {
+        const Figures pg = Measure(environment, PostgresCatalog(environment, 5000));
+        std::printf(
+            "target PostgreSQL CONNECT <= 2x the loop: %.2fx, %s; DELETE <= 2x a bare refresh: %.2fx, %s\n",
+            pg.program.connect / pg.connectLoop, Met(pg.program.connect <= 2 * pg.connectLoop),
+            pg.program.statement / pg.refreshLoop, Met(pg.program.statement <= 2 * pg.refreshLoop));
+    }
+    else
+        std::printf("whole program on PostgreSQL: no server (source the env file of tools/pg-cluster)\n");
+    std::filesystem::remove_all(FOLDER);
+    return 0;
+}
