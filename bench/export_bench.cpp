@@ -336,7 +336,7 @@ Time ThroughPlugin(platform::OdbcConnection& connection, int rows, const std::st
 // The export file's rules, written as plain C would: UTF-16 from the driver straight into UTF-8 in
 // one buffer that goes to the file in large writes. A value is enclosed in quotes when it holds the
 // separator, a line feed, TAB, blank or carriage return, or starts with a quote; inside, quotes are
-// doubled. Line feeds are written as CR LF, a lone surrogate as U+FFFD.
+// doubled. Line breaks inside a value are written as they are, a lone surrogate as U+FFFD.
 class LeanWriter
 {
 public:
@@ -361,7 +361,7 @@ public:
         for (size_t i = 0; i < length && !enclose; ++i)
             enclose = text[i] == u';' || text[i] == u'\n' || text[i] == u'\t' || text[i] == u' ' ||
                       text[i] == u'\r';
-        // At most three bytes a unit (a pair's four bytes take two units), quotes and line ends doubled.
+        // At most three bytes a unit (a pair's four bytes take two units), quotes doubled.
         Room(length * 3 + 2);
         if (enclose)
             *m_end++ = '"';
@@ -370,9 +370,7 @@ public:
             char32_t code = text[i];
             if (code < 0x80)
             {
-                if (code == u'\n')
-                    *m_end++ = '\r';
-                else if (code == u'"' && enclose)
+                if (code == u'"' && enclose)
                     *m_end++ = '"';
                 *m_end++ = char(code);
                 continue;
@@ -477,7 +475,8 @@ Time LeanLoop(platform::OdbcConnection& connection, int rows, const std::string&
         SQLDescribeColW(handle, column, name, 256, &length, &type, &size, &digits, &nullable);
         if (column > 1)
             out.Separator();
-        out.Value(name, size_t(length));
+        // The length may count UTF-8 bytes (a driver without wide calls); the name ends at its NUL.
+        out.Value(name, size_t(std::find(name, name + 255, SQLWCHAR(0)) - name));
     }
     out.EndLine();
     for (;;)
