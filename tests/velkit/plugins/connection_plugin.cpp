@@ -3,17 +3,14 @@
 // unreadable" when the driver does not answer, or "dbms none" when the reader handed no connection
 // or a closed one.
 
+#include "keptobservers.h"
 #include "probe.h"
 #include "velkit/core/vplugin.h"
 #include "velkit/core/vpluginkernel.h"
-#include "velkit/core/vpluginobject.h"
 #include "velkit/core/vrecordsetobserver.h"
 
 #include "platform/odbc.h"
 #include "platform/text.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace probe = qvxtest::pluginprobe;
 
@@ -49,27 +46,10 @@ private:
     CVPlugin* m_plugin;
 };
 
-class CConnectionPlugin : public CVPluginObject
+class CConnectionPlugin : public qvxtest::KeptObserversPlugin<CConnectionObserver>
 {
 public:
-    CConnectionPlugin() : CVPluginObject(L"Connection") {}
-
-    CVRecordsetObserver* CreateObserver(CVPlugin* plugin) override
-    {
-        m_observers.push_back(new CConnectionObserver(plugin));
-        return m_observers.back();
-    }
-    int DeleteObserver(CVRecordsetObserver* observer) override
-    {
-        const auto entry = std::find(m_observers.begin(), m_observers.end(), observer);
-        if (entry == m_observers.end())
-            return 0;
-        m_observers.erase(entry);
-        return 1;
-    }
-
-private:
-    std::vector<CVRecordsetObserver*> m_observers;
+    CConnectionPlugin() : KeptObserversPlugin(L"Connection") {}
 };
 } // namespace
 

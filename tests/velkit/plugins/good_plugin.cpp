@@ -2,16 +2,14 @@
 // dialog of the base (none of its own), an About box of its own, and a CanBeRemoved the tests
 // switch.
 
+#include "keptobservers.h"
 #include "probe.h"
 #include "support/testpage.h"
 #include "velkit/core/vplugin.h"
 #include "velkit/core/vpluginkernel.h"
-#include "velkit/core/vpluginobject.h"
 #include "velkit/core/vrecordsetobserver.h"
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace probe = qvxtest::pluginprobe;
 
@@ -44,34 +42,18 @@ private:
     std::unique_ptr<qvxtest::TestPage> m_page = std::make_unique<qvxtest::TestPage>(L"Good");
 };
 
-class CGoodPlugin : public CVPluginObject
+class CGoodPlugin : public qvxtest::KeptObserversPlugin<CGoodObserver>
 {
 public:
-    CGoodPlugin() : CVPluginObject(L"Good") { probe::Record("object made"); }
+    CGoodPlugin() : KeptObserversPlugin(L"Good") { probe::Record("object made"); }
     ~CGoodPlugin() override { probe::Record("object gone"); }
 
-    CVRecordsetObserver* CreateObserver(CVPlugin* plugin) override
-    {
-        m_observers.push_back(new CGoodObserver(plugin));
-        return m_observers.back();
-    }
-    int DeleteObserver(CVRecordsetObserver* observer) override
-    {
-        const auto entry = std::find(m_observers.begin(), m_observers.end(), observer);
-        if (entry == m_observers.end())
-            return 0;
-        m_observers.erase(entry);
-        return 1;
-    }
     int DoAboutDlg() override
     {
         probe::Record("about shown");
         return 1;
     }
     int CanBeRemoved() const override { return probe::IsRemovable() ? 1 : 0; }
-
-private:
-    std::vector<CVRecordsetObserver*> m_observers;
 };
 
 __attribute__((destructor)) void LibraryGone()
