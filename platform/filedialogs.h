@@ -29,6 +29,12 @@ public:
     virtual bool ChooseFile(wxWindow* parent, const FileRequest& request, wxString& path) = 0;
 };
 
+// The wildcard as the system's dialog gets it: after each pattern a copy that ignores case
+// ("*.qsl" also as "*.[qQ][sS][lL]"), since file names here are case-sensitive and a file saved as
+// "x.QSL" must show under "*.qsl" too. Each filter's first pattern stays first, so the dialog reads
+// the same default extension from it.
+wxString CaseInsensitiveWildcard(const wxString& wildcard);
+
 FileDialogs& GetFileDialogs();
 // Tests install their own answers; nullptr restores the real dialogs. The caller keeps ownership.
 void SetFileDialogs(FileDialogs* dialogs);

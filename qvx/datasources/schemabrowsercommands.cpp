@@ -41,7 +41,7 @@ using namespace SchemaBrowserCommand;
 namespace
 {
 // The template of each table statement, in the order of TABLE_SCRIPT_COMMANDS.
-using StatementBuilder = bool (*)(const CVDSN&, const wxString&, CString&);
+using StatementBuilder = bool (*)(const CVDSN&, const TemplateTable&, CString&);
 const StatementBuilder STATEMENT_BUILDERS[] = {BuildSelectStatement, BuildInsertStatement,
                                                BuildUpdateStatement, BuildDeleteStatement};
 static_assert(std::size(STATEMENT_BUILDERS) == std::size(TABLE_SCRIPT_COMMANDS));
@@ -72,6 +72,13 @@ void NewQueryWindow(const CVDSN& dsn, const CString& text, bool run)
 {
     if (CQorvexApp* app = CQorvexApp::Get())
         app->NewQueryWindow(dsn, text.wc_str(), run);
+}
+
+// The table of a table item as its catalog row names it, schema included; no name without a row.
+TemplateTable TableOf(const CVTreeCtrl& tree, const wxTreeItemId& item)
+{
+    const auto* row = dynamic_cast<const CVODBCObject*>(tree.GetObject(item));
+    return row ? TemplateTable{row->m_strName, row->m_strSchema} : TemplateTable();
 }
 } // namespace
 
@@ -286,8 +293,8 @@ bool CSchemaBrowserBar::BuildTableStatement(int command, CVDSN& dsn, CString& st
     const wxTreeItemId item = SelectedItem();
     if (!SelectedOpenDatabase(dsn) || GetItemKind(item) != SBI_TABLE)
         return false;
-    const wxString table = m_pTree->GetItemText(item);
-    if (table.empty())
+    const TemplateTable table = TableOf(*m_pTree, item);
+    if (table.name.empty())
         return false;
     if (command == ID_OPEN_TABLE)
         command = ID_SELECT_TO_EDITOR;
@@ -331,7 +338,7 @@ void CSchemaBrowserBar::OnScriptToFile(int command)
     CVDSN dsn;
     CString statement;
     if (BuildTableStatement(command, dsn, statement))
-        SaveTextToFile(L"Speichern unter", SCRIPT_FILE_FILTER, L"QSL", statement.wc_str());
+        SaveTextToFile(L"Speichern unter", SCRIPT_FILE_FILTER, L"qsl", statement.wc_str());
 }
 
 void CSchemaBrowserBar::OnInsertSnippet()
@@ -362,9 +369,9 @@ void CSchemaBrowserBar::OnSelectStatement()
     const wxTreeItemId item = SelectedItem();
     if (!database || GetItemKind(item) != SBI_TABLE)
         return;
-    const wxString table = m_pTree->GetItemText(item);
+    const TemplateTable table = TableOf(*m_pTree, item);
     TemplateColumns columns;
-    if (!database->GetColumnNames(columns.names, table))
+    if (!database->GetColumnNames(columns.names, table.name))
         columns.names.clear();
     NewQueryWindow(dsn, ComposeSelectStatement(*database, table, columns), false);
 }

@@ -5,6 +5,7 @@
 #include "qvx/shell/optionsgrid.h"
 #include "qvx/shell/optionssql.h"
 #include "velconn/vdsn.h"
+#include "velkit/core/vmakros.h"
 #include "velkit/core/vregistry.h"
 
 namespace
@@ -18,16 +19,16 @@ CString JoinWithPrefixes(const CStringArray& items, const wchar_t* first, const 
     return text;
 }
 
-CStringArray Placeholders(CVDatabase& database, const wxString& table, const CStringArray& columns)
+CStringArray Placeholders(CVDatabase& database, const TemplateTable& table, const CStringArray& columns)
 {
     // The whole table first: a cache that loaded a single column would know no other.
     std::vector<CVODBCObject*> loaded;
-    database.GetColumns(loaded, table);
+    database.GetColumns(loaded, table.name);
     CStringArray placeholders;
     for (const CString& column : columns)
     {
         CString typeInfo;
-        if (!database.GetColumnTypeInfo(table, column, typeInfo))
+        if (!database.GetColumnTypeInfo(table.name, column, typeInfo))
             typeInfo.clear();
         placeholders.Add(FormatValuePlaceholder(typeInfo, column));
     }
@@ -40,6 +41,11 @@ CStringArray Quoted(const CVDatabase& database, const CStringArray& names)
     for (const CString& name : names)
         quoted.Add(database.QuoteIdentifier(name));
     return quoted;
+}
+
+CString Quoted(const CVDatabase& database, const TemplateTable& table)
+{
+    return database.QuoteTableName(table.schema, table.name);
 }
 } // namespace
 
@@ -55,10 +61,11 @@ CString FormatValuePlaceholder(const wxString& typeInfo, const wxString& column)
     info.GetValue(L"TypeName", typeName);
     info.GetValue(L"ColumnSize", size);
     info.GetValue(L"LiteralSuffix", suffix);
-    return CString::Format(L"%s<%s, %s, %s>%s", prefix, column, typeName, size, suffix);
+    return CString::Format(L"%s<%s, %s, %s>%s", prefix, KT::MAKROS::EscapeMakroKeys(column), typeName, size,
+                           suffix);
 }
 
-CString ComposeSelectStatement(const CVDatabase& database, const wxString& table,
+CString ComposeSelectStatement(const CVDatabase& database, const TemplateTable& table,
                                const TemplateColumns& columns)
 {
     CStringArray items = Quoted(database, columns.names);
@@ -68,24 +75,24 @@ CString ComposeSelectStatement(const CVDatabase& database, const wxString& table
     CString list = JoinWithPrefixes(items, L"", L",\n       ");
     if (list.empty())
         list = L"*";
-    CString text = CString::Format(L"SELECT %s\n  FROM %s", list, database.QuoteIdentifier(table));
+    CString text = CString::Format(L"SELECT %s\n  FROM %s", list, Quoted(database, table));
     if (!columns.alias.empty())
         text += L" AS " + columns.alias;
     return text;
 }
 
-CString ComposeInsertStatement(CVDatabase& database, const wxString& table, const CStringArray& columns)
+CString ComposeInsertStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns)
 {
     if (columns.empty())
         return CString();
     const wchar_t* first = L"\n           ( ";
     const wchar_t* further = L"\n           , ";
-    return L"INSERT INTO " + database.QuoteIdentifier(table) +
+    return L"INSERT INTO " + Quoted(database, table) +
            JoinWithPrefixes(Quoted(database, columns), first, further) + L")\n     VALUES" +
            JoinWithPrefixes(Placeholders(database, table, columns), first, further) + L")";
 }
 
-CString ComposeUpdateStatement(CVDatabase& database, const wxString& table, const CStringArray& columns)
+CString ComposeUpdateStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns)
 {
     if (columns.empty())
         return CString();
@@ -93,14 +100,13 @@ CString ComposeUpdateStatement(CVDatabase& database, const wxString& table, cons
     CStringArray assignments;
     for (size_t i = 0; i < columns.size(); ++i)
         assignments.Add(database.QuoteIdentifier(columns[i]) + L" = " + placeholders[i]);
-    return L"UPDATE " + database.QuoteIdentifier(table) +
-           JoinWithPrefixes(assignments, L"\n   SET ", L"\n      ,") +
+    return L"UPDATE " + Quoted(database, table) + JoinWithPrefixes(assignments, L"\n   SET ", L"\n      ,") +
            L"\n WHERE (1=0) -- Filterbedingung angeben";
 }
 
-CString ComposeDeleteStatement(const CVDatabase& database, const wxString& table)
+CString ComposeDeleteStatement(const CVDatabase& database, const TemplateTable& table)
 {
-    return L"DELETE FROM " + database.QuoteIdentifier(table);
+    return L"DELETE FROM " + Quoted(database, table);
 }
 
 CString ComposeSelectScript(const CVDSN& dsn, const wxString& statement, const COptionsSQL& sql,

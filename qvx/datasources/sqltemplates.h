@@ -1,7 +1,9 @@
 #pragma once
 // The texts of the statements the schema browser generates for one table, and the script that
 // frames a generated SELECT. Everything here works on a database and a column choice already
-// made, with no window: the column picker runs before, in the commands that call these.
+// made, with no window: the column picker runs before, in the commands that call these. Every
+// table and column name is written by CVDatabase::QuoteTableName and QuoteIdentifier, so the text
+// runs as generated: the table with its schema, macro text in a name as the runner's literal.
 
 #include "platform/clock.h"
 #include "platform/text.h"
@@ -10,6 +12,13 @@ class CVDatabase;
 class CVDSN;
 class COptionsSQL;
 class COptionsGrid;
+
+// A table as its catalog row names it; the schema stays empty where the driver reports none.
+struct TemplateTable
+{
+    CString name;
+    CString schema;
+};
 
 // The columns the person chose for a statement, in their order, and the SELECT's table alias.
 struct TemplateColumns
@@ -20,19 +29,20 @@ struct TemplateColumns
 
 // "SELECT a,\n       b\n  FROM t" (with "AS alias" and "alias." before each column when an alias
 // is set); "*" when no column is chosen.
-CString ComposeSelectStatement(const CVDatabase& database, const wxString& table,
+CString ComposeSelectStatement(const CVDatabase& database, const TemplateTable& table,
                                const TemplateColumns& columns);
 // "INSERT INTO t\n           ( a\n           , b)\n     VALUES\n           ( <a>\n           , <b>)"
 // with one value placeholder per column. Empty when no column is chosen.
-CString ComposeInsertStatement(CVDatabase& database, const wxString& table, const CStringArray& columns);
+CString ComposeInsertStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns);
 // "UPDATE t\n   SET a = <a>\n      ,b = <b>\n WHERE (1=0) -- Filterbedingung angeben": the condition
 // matches no row until the person writes one. Empty when no column is chosen.
-CString ComposeUpdateStatement(CVDatabase& database, const wxString& table, const CStringArray& columns);
-CString ComposeDeleteStatement(const CVDatabase& database, const wxString& table);
+CString ComposeUpdateStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns);
+CString ComposeDeleteStatement(const CVDatabase& database, const TemplateTable& table);
 
 // The value placeholder of a column from the text form of its type information ("key=value" lines):
 // literal prefix, "<column, type name, column size>", literal suffix; a missing key gives an empty
-// part. "???" when the type information is empty (none found).
+// part. "???" when the type information is empty (none found). A "$(" in the column name is written
+// as the runner's literal "$!(".
 CString FormatValuePlaceholder(const wxString& typeInfo, const wxString& column);
 
 // The SELECT statement framed as a script, part by part as the options say: header (with author and

@@ -39,11 +39,12 @@ bool ChooseColumns(const CVDSN& dsn, const wxString& table, TemplateColumns& cho
 }
 
 // The shared steps of SELECT, INSERT and UPDATE; an empty text stops the builder.
-template <typename Compose> bool Build(const CVDSN& dsn, const wxString& table, CString& out, Compose compose)
+template <typename Compose>
+bool Build(const CVDSN& dsn, const TemplateTable& table, CString& out, Compose compose)
 {
     CVDatabase* database = OpenDatabase(dsn);
     TemplateColumns chosen;
-    if (!database || !ChooseColumns(dsn, table, chosen))
+    if (!database || !ChooseColumns(dsn, table.name, chosen))
         return false;
     const CString text = compose(*database, chosen);
     if (text.empty())
@@ -53,28 +54,28 @@ template <typename Compose> bool Build(const CVDSN& dsn, const wxString& table, 
 }
 } // namespace
 
-bool BuildSelectStatement(const CVDSN& dsn, const wxString& table, CString& out)
+bool BuildSelectStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
 {
     return Build(dsn, table, out,
                  [&table](CVDatabase& database, const TemplateColumns& chosen)
                  { return ComposeSelectStatement(database, table, chosen); });
 }
 
-bool BuildInsertStatement(const CVDSN& dsn, const wxString& table, CString& out)
+bool BuildInsertStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
 {
     return Build(dsn, table, out,
                  [&table](CVDatabase& database, const TemplateColumns& chosen)
                  { return ComposeInsertStatement(database, table, chosen.names); });
 }
 
-bool BuildUpdateStatement(const CVDSN& dsn, const wxString& table, CString& out)
+bool BuildUpdateStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
 {
     return Build(dsn, table, out,
                  [&table](CVDatabase& database, const TemplateColumns& chosen)
                  { return ComposeUpdateStatement(database, table, chosen.names); });
 }
 
-bool BuildDeleteStatement(const CVDSN& dsn, const wxString& table, CString& out)
+bool BuildDeleteStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
 {
     const CVDatabase* database = OpenDatabase(dsn);
     if (!database)

@@ -150,17 +150,25 @@ bool IsRegularIdentifier(const wxString& name)
 
 CString CVDatabase::QuoteIdentifier(const wxString& name) const
 {
+    const wxString literal = KT::MAKROS::EscapeMakroKeys(name);
     if (m_strQuoteChar.empty())
-        return name;
+        return literal;
     const bool holdsQuote = name.find(m_strQuoteChar) != wxString::npos;
     // Any other name stays bare only when it cannot end the identifier or start another token.
     if (!AppServices::GetOptions().SQL.Quotes && !holdsQuote && IsRegularIdentifier(name))
-        return name;
-    wxString inner = name;
+        return literal;
+    wxString inner = literal;
     // A quote inside the name is doubled, else it would end the identifier early.
     if (holdsQuote && !m_strQuoteChar.Strip(wxString::both).empty())
         inner.Replace(m_strQuoteChar, m_strQuoteChar + m_strQuoteChar);
     return m_strQuoteChar + inner + m_strQuoteChar;
+}
+
+CString CVDatabase::QuoteTableName(const wxString& schema, const wxString& table) const
+{
+    if (schema.empty())
+        return QuoteIdentifier(table);
+    return QuoteIdentifier(schema) + L"." + QuoteIdentifier(table);
 }
 
 void CVDatabase::WriteInfo(CVRegistry& info) const

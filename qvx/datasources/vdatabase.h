@@ -61,10 +61,14 @@ public:
     // further check fails until the next ExecuteDirect.
     bool CheckStmt(SQLRETURN rc);
 
-    // The name in identifier quotes when the driver has a quote and the option "Quotes" is on or the
-    // name is no regular identifier (ASCII letter or '_', then letters, digits, '_'); a quote inside
-    // is doubled. Else the name unchanged.
+    // A name as a generated statement writes it: in identifier quotes when the driver has a quote
+    // and the option "Quotes" is on or the name is no regular identifier (ASCII letter or '_', then
+    // letters, digits, '_'); a quote inside is doubled. Else the name unchanged. Either way every
+    // "$(" in it is written as the runner's literal "$!(", so no macro turns it into another name.
     CString QuoteIdentifier(const wxString& name) const;
+    // A table as a generated statement names it: "schema.table", each part written by
+    // QuoteIdentifier, for a catalog row with a schema; the table alone for one without.
+    CString QuoteTableName(const wxString& schema, const wxString& table) const;
     // "DBMS", "DBMS Version", "ODBC Treiber" (the data source's driver, "N/A" when not found) and
     // "ODBC Version", in this order.
     void WriteInfo(CVRegistry& info) const;

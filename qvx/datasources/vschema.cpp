@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/uiqueue.h"
 #include "qvx/shell/dsnmanager.h"
+#include "velkit/core/vmakros.h"
 
 namespace
 {
@@ -339,7 +340,7 @@ CString CVSchema::GetCallStatement(const CODBCProcedures* procedure)
             arguments += CString::Format(L"<%s, %s, %d>", column->m_strColumnName, column->m_strTypeName,
                                          int(column->m_nColumnSize));
         }
-    return CString::Format(L"{ CALL %s(%s) }", name, arguments);
+    return KT::MAKROS::EscapeMakroKeys(CString::Format(L"{ CALL %s(%s) }", name, arguments));
 }
 
 void CVSchema::Clear()

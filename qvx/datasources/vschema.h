@@ -77,7 +77,8 @@ public:
                                bool refresh);
 
     // "{ CALL name(<column, type, size>, …) }" over the procedure's parameters (result columns and
-    // the return value left out), loading them first when none are cached; empty for null.
+    // the return value left out), loading them first when none are cached; empty for null. Every
+    // "$(" of the catalog's names is written as the runner's literal "$!(".
     CString GetCallStatement(const CODBCProcedures* procedure);
 
     // Deletes every cached row without announcing anything; catalog and schema stay.

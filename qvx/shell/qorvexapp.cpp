@@ -38,8 +38,9 @@
 namespace
 {
 constexpr unsigned IDR_QUERY = 128;
-constexpr const wchar_t* QUERY_DOC_STRING = L"Qorvex\nAbfrage\nQVX\nQVX-SL Skript-Dateien (*.qsl)\n.qsl\n"
-                                            L"QVX-SL-Skript\nQVX-SL Skriptdatei";
+// Both script extensions open as query windows; new scripts are saved as ".qsl".
+constexpr const wchar_t* QUERY_DOC_STRING = L"Qorvex\nAbfrage\nQVX\nQVX-SL Skript-Dateien (*.qsl;*.qvxql)\n"
+                                            L".qsl;.qvxql\nQVX-SL-Skript\nQVX-SL Skriptdatei";
 constexpr const wchar_t* MAIN_TITLE = L"Qorvex (64 bit)";
 constexpr unsigned ID_TOGGLE_LANGUAGE = 33037;
 constexpr int ID_TOOLS_FIRST = 32936;

@@ -269,6 +269,20 @@ CString Makro(const wxString& text, const wchar_t* defaultValue)
     return TheMakros().Expand(text, defaultValue);
 }
 
+CString EscapeMakroKeys(const wxString& text)
+{
+    CString escaped = text;
+    escaped.Replace(L"$(", L"$!(");
+    return escaped;
+}
+
+CString UnescapeMakroKeys(const wxString& text)
+{
+    CString unescaped = text;
+    unescaped.Replace(L"$!(", L"$(");
+    return unescaped;
+}
+
 const CVMakros& Table()
 {
     return TheMakros();

@@ -260,8 +260,8 @@ void CSQLScriptRunner::RunPass(int pass, CVClock& clock, bool& ok)
 
 CSQLScriptRunner::Step CSQLScriptRunner::RunStatement(int pass, bool& ok)
 {
-    CString statement = KT::MAKROS::Makro(m_SQL.GetAt(m_nProgramCounter), L"");
-    statement.Replace(L"$!(", L"$(");
+    const CString statement =
+        KT::MAKROS::UnescapeMakroKeys(KT::MAKROS::Makro(m_SQL.GetAt(m_nProgramCounter)));
     GetReport().m_strDetail = m_SQL.GetLinesAt(m_nProgramCounter);
     m_strLastMsg.clear();
 
@@ -290,8 +290,9 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
                  1);
         return Step::Next;
     }
-    // Expanded afresh: what reaches the database keeps "$!(" as written.
-    const CString sql = KT::MAKROS::Makro(statement, L"");
+    // Expanded afresh; a literal "$(" (a name in a generated statement) reaches the database as
+    // "$(".
+    const CString sql = KT::MAKROS::UnescapeMakroKeys(KT::MAKROS::Makro(statement));
     if (m_bExtendedCheck && ExtendedCheckStatement(sql) == RSRCMD_ERROR)
     {
         ok = false;

@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 namespace
 {
 using StoredImages::Button;
@@ -40,6 +42,24 @@ bool HasSelection(const wxListBox& list)
 {
     wxArrayInt selections;
     return list.GetSelections(selections) > 0;
+}
+
+// Takes the entries out of the list (the selected ones, or all) and hands them back in list order.
+// Which ones is settled before the first goes: deleting the row that has the keyboard cursor makes
+// the toolkit select its neighbour.
+std::vector<wxString> TakeEntries(wxListBox& list, bool selectedOnly)
+{
+    std::vector<unsigned> indexes;
+    for (unsigned index = 0; index < list.GetCount(); ++index)
+        if (!selectedOnly || IsSelected(list, int(index)))
+            indexes.push_back(index);
+    std::vector<wxString> entries;
+    for (const unsigned index : indexes)
+        entries.push_back(list.GetString(index));
+    for (auto index = indexes.rbegin(); index != indexes.rend(); ++index)
+        list.Delete(*index);
+    list.DeselectAll();
+    return entries;
 }
 } // namespace
 
@@ -232,26 +252,14 @@ int CSelectColumnsDlg::InsertAvailable(const wxString& column)
 
 void CSelectColumnsDlg::MoveToChosen(bool selectedOnly)
 {
-    // From the last item up, so several items arrive in reverse list order.
-    for (int index = int(m_pAvailable->GetCount()) - 1; index >= 0; --index)
-    {
-        if (selectedOnly && !IsSelected(*m_pAvailable, index))
-            continue;
-        const int added = m_pChosen->Append(m_pAvailable->GetString(unsigned(index)));
-        m_pChosen->SetSelection(added);
-        m_pAvailable->Delete(unsigned(index));
-    }
+    for (const wxString& column : TakeEntries(*m_pAvailable, selectedOnly))
+        m_pChosen->SetSelection(m_pChosen->Append(column));
 }
 
 void CSelectColumnsDlg::MoveToAvailable(bool selectedOnly)
 {
-    for (int index = int(m_pChosen->GetCount()) - 1; index >= 0; --index)
-    {
-        if (selectedOnly && !IsSelected(*m_pChosen, index))
-            continue;
-        m_pAvailable->SetSelection(InsertAvailable(m_pChosen->GetString(unsigned(index))));
-        m_pChosen->Delete(unsigned(index));
-    }
+    for (const wxString& column : TakeEntries(*m_pChosen, selectedOnly))
+        m_pAvailable->SetSelection(InsertAvailable(column));
 }
 
 void CSelectColumnsDlg::OnMoveUp()

@@ -99,9 +99,14 @@ void ConnectedSource::DropTestTables()
           "DROP TABLE IF EXISTS sb_lonely", "DROP TABLE IF EXISTS sb_new",
           "DROP TABLE IF EXISTS \"sb_back\\ntab\"", "DROP TABLE IF EXISTS sb_x",
           "DROP TABLE IF EXISTS \"SB_X\"", "DROP TABLE IF EXISTS sb_cols", "DROP TABLE IF EXISTS \"sb sel\"",
-          "DROP FUNCTION IF EXISTS sb_add(integer, integer)"})
+          "DROP TABLE IF EXISTS sb_orders_2026", "DROP TABLE IF EXISTS \"sb_orders_$(SB.Year)\"",
+          "DROP FUNCTION IF EXISTS sb_add(integer, integer)",
+          "DROP FUNCTION IF EXISTS \"sb_f$(.Year)\"(integer)", "DROP SCHEMA IF EXISTS sb_hr CASCADE",
+          "DROP SCHEMA IF EXISTS \"sb Sales\" CASCADE"})
     {
-        if (!IsPostgres() && std::string(sql).find("FUNCTION") != std::string::npos)
+        const std::string kind = sql;
+        if (!IsPostgres() &&
+            (kind.find("FUNCTION") != std::string::npos || kind.find("SCHEMA") != std::string::npos))
             continue;
         platform::OdbcStatement statement(connection);
         std::vector<SQLWCHAR> text = platform::ToSqlText(wxString::FromUTF8(sql));

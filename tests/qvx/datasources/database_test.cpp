@@ -34,6 +34,10 @@ TEST(Database, QuoteIdentifierTable)
         {L"`", 0, L"a`b", L"`a``b`"},
         // A blank quote string surrounds the name with blanks and doubles nothing.
         {L" ", 1, L"a b", L" a b "},
+        // Macro text in a name reaches the database as it is: the runner turns "$!(" into "$(".
+        {L"\"", 0, L"orders_$(.Year)", L"\"orders_$!(.Year)\""},
+        {L"\"", 1, L"$(a)$(b)", L"\"$!(a)$!(b)\""},
+        {L"", 0, L"a$(.QVX)b", L"a$!(.QVX)b"},
     };
     for (const Case& c : cases)
     {
@@ -42,6 +46,33 @@ TEST(Database, QuoteIdentifierTable)
         CVDatabase database(USER_DSN(L"x"));
         database.m_strQuoteChar = c.quote;
         EXPECT_EQ(database.QuoteIdentifier(c.name), c.expected);
+    }
+    AppServices::SetOptions(nullptr);
+}
+
+TEST(Database, QuoteTableNameQualifiesWithTheSchema)
+{
+    COptionsManager options;
+    AppServices::SetOptions(&options);
+    options.SQL.Quotes = 0;
+    CVDatabase database(USER_DSN(L"x"));
+    database.m_strQuoteChar = L"\"";
+    const struct
+    {
+        const wchar_t* schema;
+        const wchar_t* table;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"", L"t", L"t"},
+        {L"", L"my t", L"\"my t\""},
+        {L"hr", L"employee", L"hr.employee"},
+        {L"Sales Dept", L"Order\"Items", L"\"Sales Dept\".\"Order\"\"Items\""},
+        {L"s$(X)", L"t", L"\"s$!(X)\".t"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.schema) + L"." + c.table);
+        EXPECT_EQ(database.QuoteTableName(c.schema, c.table), CString(c.expected));
     }
     AppServices::SetOptions(nullptr);
 }

@@ -17,10 +17,12 @@
 #include "query/stored/sqlsnippetmanager.h"
 #include "shell/optionsmanager.h"
 
+#include "velkit/core/vcommands.h"
 #include "velkit/core/vmakros.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vtoolbar.h"
 
+#include "platform/recordset.h"
 #include "platform/windowids.h"
 
 #include "support/person.h"
@@ -223,10 +225,33 @@ protected:
         COptionsSQL& sql = m_app->m_Options.SQL;
         sql.AddComments = sql.AddHeader = sql.AddConnectCmd = sql.AddDisconnectCmd = sql.AddGridViewCmd = 0;
     }
+    // A table of the default schema as the generated statements name it: PostgreSQL reports the
+    // schema "public", SQLite none.
+    wxString Named(const wxString& table) const { return IsPostgres() ? L"public." + table : table; }
+    // The newest window's frame, once the run that its timer started (if any) has ended.
+    CSQLChildFrame& FrameAfterItsRun() const
+    {
+        auto* view = wxDynamicCast(NewestDocument()->GetFirstView(), CSQLView);
+        CSQLChildFrame& frame = *view->GetSQLFrame();
+        for (int step = 0; step < 300 && (view->GetRunTimer().IsRunning() || frame.IsRunning()); ++step)
+        {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        return frame;
+    }
+    // The rows of the table, counted past the program.
+    wxString Rows(const wxString& table) const
+    {
+        platform::Recordset count(*Database()->GetConnection(), L"SELECT COUNT(*) FROM " + table);
+        const wchar_t* value = count.IsEOF() ? nullptr : count.GetFieldText(0);
+        return value ? wxString(value) : wxString(L"(none)");
+    }
 
     void ConnectAndDisconnectFromThePane();
     void DataTypesPreselectsTheTypeOfAColumn();
     void TextsReachTheWindowTheClipboardAndTheFile();
+    void MacroTextInATableNameStaysTheName();
 };
 QVX_POSTGRES_VARIANT(SchemaBrowserCommands);
 
@@ -475,19 +500,20 @@ void SchemaBrowserCommands::TextsReachTheWindowTheClipboardAndTheFile()
 
     Select(TableItem(L"sb_parent"));
     Command(ID_SELECT_TO_EDITOR);
-    EXPECT_EQ(NewestDocument()->GetText(), L"SELECT id,\n       name\n  FROM sb_parent;\n\n");
+    const wxString parent = Named(L"sb_parent");
+    EXPECT_EQ(NewestDocument()->GetText(), L"SELECT id,\n       name\n  FROM " + parent + L";\n\n");
     Command(ID_INSERT_TO_EDITOR);
-    EXPECT_TRUE(NewestDocument()->GetText().StartsWith(L"INSERT INTO sb_parent\n           ( id\n"))
+    EXPECT_TRUE(NewestDocument()->GetText().StartsWith(L"INSERT INTO " + parent + L"\n           ( id\n"))
         << NewestDocument()->GetText();
     Command(ID_DELETE_TO_EDITOR);
-    EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM sb_parent");
+    EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM " + parent);
     EXPECT_EQ(NewestDocument()->GetDSN(), Dsn());
     EXPECT_EQ(DocumentCount(), 4u);
 
     Command(ID_DELETE_TO_CLIPBOARD);
-    EXPECT_EQ(ClipboardText(), L"DELETE FROM sb_parent");
+    EXPECT_EQ(ClipboardText(), L"DELETE FROM " + parent);
     Command(ID_SELECT_TO_CLIPBOARD);
-    EXPECT_EQ(ClipboardText(), L"SELECT id,\n       name\n  FROM sb_parent");
+    EXPECT_EQ(ClipboardText(), L"SELECT id,\n       name\n  FROM " + parent);
 
     const std::filesystem::path file = qvxtest::GetSandbox().root / "sb_delete";
     {
@@ -496,17 +522,28 @@ void SchemaBrowserCommands::TextsReachTheWindowTheClipboardAndTheFile()
         ASSERT_EQ(dialog.requests.size(), 1u);
         EXPECT_EQ(dialog.requests.front().title, L"Speichern unter");
     }
-    const std::filesystem::path written = file.string() + ".QSL";
-    EXPECT_EQ(ReadBytes(written), "DELETE FROM sb_parent");
+    const std::filesystem::path written = file.string() + ".qsl";
+    EXPECT_EQ(wxString::FromUTF8(ReadBytes(written)), L"DELETE FROM " + parent);
     ASSERT_FALSE(m_sink.received.empty());
     EXPECT_EQ(m_sink.Lines().back(),
               wxString::Format(L"64 Die Datei '%s' wurde erfogreich gespeichert.", written.string()));
+    // The program's own Open offers both script types and opens the saved script.
+    {
+        qvxtest::ChosenFile dialog(wxString(written.string()));
+        wxCommandEvent open(wxEVT_MENU, platform::WindowId(ID_FILE_OPEN));
+        m_app->GetDocManager()->ProcessEvent(open);
+        ASSERT_EQ(dialog.requests.size(), 1u);
+        EXPECT_TRUE(dialog.requests.front().wildcard.StartsWith(
+            L"QVX-SL Skript-Dateien (*.qsl;*.qvxql)|*.qsl;*.qvxql|"))
+            << dialog.requests.front().wildcard;
+    }
+    EXPECT_EQ(NewestDocument()->GetFilename(), wxString(written.string()));
     std::filesystem::remove(written);
 
     // The plain SELECT: names that are no regular identifiers are quoted.
     Select(TableItem(L"sb sel"));
     Command(ID_SELECT_STATEMENT);
-    EXPECT_EQ(NewestDocument()->GetText(), L"SELECT id,\n       \"my col\"\n  FROM \"sb sel\"");
+    EXPECT_EQ(NewestDocument()->GetText(), L"SELECT id,\n       \"my col\"\n  FROM " + Named(L"\"sb sel\""));
 
     // A table made behind the cache's back appears with the refresh.
     Execute({L"CREATE TABLE sb_new (id INTEGER)"});
@@ -524,6 +561,83 @@ TEST_F(SchemaBrowserCommands, TextsReachTheWindowTheClipboardAndTheFile)
 TEST_F(SchemaBrowserCommandsPostgres, TextsReachTheWindowTheClipboardAndTheFile)
 {
     TextsReachTheWindowTheClipboardAndTheFile();
+}
+
+// A table whose name holds macro text: "&Öffnen" reads it and its DELETE empties it, not the table
+// the expanded name would be.
+void SchemaBrowserCommands::MacroTextInATableNameStaysTheName()
+{
+    const qvxtest::MakroScope makros({{L"SB.Year", L"2026"}});
+    ASSERT_TRUE(Connect());
+    Execute({L"CREATE TABLE sb_orders_2026 (id INTEGER)", L"INSERT INTO sb_orders_2026 (id) VALUES (1)",
+             L"INSERT INTO sb_orders_2026 (id) VALUES (2)", L"INSERT INTO sb_orders_2026 (id) VALUES (3)",
+             L"CREATE TABLE \"sb_orders_$(SB.Year)\" (id INTEGER)",
+             L"INSERT INTO \"sb_orders_$(SB.Year)\" (id) VALUES (9)"});
+    Database()->RefreshSchema();
+    SwitchScriptOptionsOff();
+    const wxString named = Named(L"\"sb_orders_$!(SB.Year)\"");
+
+    Select(TableItem(L"sb_orders_$(SB.Year)"));
+    Command(ID_OPEN_TABLE);
+    ASSERT_EQ(DocumentCount(), 1u);
+    EXPECT_EQ(NewestDocument()->GetText(), L"SELECT id\n  FROM " + named + L";\n\n");
+    FrameAfterItsRun();
+    EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), L"1") << "the rows of the named table";
+
+    Command(ID_DELETE_TO_EDITOR);
+    EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM " + named);
+    EXPECT_EQ(FrameAfterItsRun().Execute(NewestDocument()->GetText().wc_str(), false), 1);
+    EXPECT_EQ(Rows(L"\"sb_orders_$(SB.Year)\""), L"0");
+    EXPECT_EQ(Rows(L"sb_orders_2026"), L"3");
+}
+
+TEST_F(SchemaBrowserCommands, MacroTextInATableNameStaysTheName)
+{
+    MacroTextInATableNameStaysTheName();
+}
+
+TEST_F(SchemaBrowserCommandsPostgres, MacroTextInATableNameStaysTheName)
+{
+    MacroTextInATableNameStaysTheName();
+}
+
+// Tables outside the search path: every generated statement names the schema, quoted by the same
+// rule as the table, and runs. (The cache finds no columns for them, so the lists are "*".)
+TEST_F(SchemaBrowserCommandsPostgres, TablesOfOtherSchemasAreNamedWithTheirSchema)
+{
+    ASSERT_TRUE(Connect());
+    Execute({L"CREATE SCHEMA sb_hr", L"CREATE TABLE sb_hr.sb_employee (id INTEGER, name VARCHAR(20))",
+             L"INSERT INTO sb_hr.sb_employee VALUES (1, 'a'), (2, 'b')", L"CREATE SCHEMA \"sb Sales\"",
+             L"CREATE TABLE \"sb Sales\".\"sb Order Items\" (\"item no\" INTEGER)",
+             L"INSERT INTO \"sb Sales\".\"sb Order Items\" VALUES (7)"});
+    Database()->RefreshSchema();
+    SwitchScriptOptionsOff();
+    const struct
+    {
+        const wchar_t* table;
+        const wchar_t* named;
+        const wchar_t* rows;
+    } tables[] = {
+        {L"sb_employee", L"sb_hr.sb_employee", L"2"},
+        {L"sb Order Items", L"\"sb Sales\".\"sb Order Items\"", L"1"},
+    };
+    for (const auto& table : tables)
+    {
+        SCOPED_TRACE(table.named);
+        const wxString named = table.named;
+        Select(TableItem(table.table));
+        Command(ID_SELECT_STATEMENT);
+        EXPECT_TRUE(NewestDocument()->GetText().EndsWith(L"\n  FROM " + named))
+            << NewestDocument()->GetText();
+        Command(ID_OPEN_TABLE);
+        EXPECT_TRUE(NewestDocument()->GetText().EndsWith(L"\n  FROM " + named + L";\n\n"));
+        FrameAfterItsRun();
+        EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), table.rows);
+        Command(ID_DELETE_TO_EDITOR);
+        EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM " + named);
+        EXPECT_EQ(FrameAfterItsRun().Execute(NewestDocument()->GetText().wc_str(), false), 1);
+        EXPECT_EQ(Rows(named), L"0");
+    }
 }
 
 // "&Öffnen" runs its script at once, except in batch mode.
@@ -545,13 +659,7 @@ TEST_F(SchemaBrowserCommands, OpenRunsTheScriptOutsideBatchModeOnly)
     Command(ID_OPEN_TABLE);
     ASSERT_EQ(DocumentCount(), 2u);
     EXPECT_TRUE(view()->GetRunTimer().IsRunning());
-    CSQLChildFrame& frame = *view()->GetSQLFrame();
-    for (int step = 0; step < 300 && (view()->GetRunTimer().IsRunning() || frame.IsRunning()); ++step)
-    {
-        wxMilliSleep(10);
-        wxYield();
-    }
-    EXPECT_EQ(frame.GetResultGrids().size(), 1u);
+    EXPECT_EQ(FrameAfterItsRun().GetResultGrids().size(), 1u);
 }
 
 // "Datentyp..." on a column preselects the column's type as the cache holds it; on the data source
@@ -665,5 +773,13 @@ TEST_F(SchemaBrowserCommandsPostgres, ExecuteOpensTheCallOfAFunction)
     ASSERT_EQ(DocumentCount(), 1u);
     EXPECT_EQ(NewestDocument()->GetText(), L"{ CALL sb_add(<a, int4, 10>, <b, int4, 10>) }");
     EXPECT_EQ(NewestDocument()->GetDSN(), Dsn());
+
+    // Macro text in the catalog's names is written as the runner's literal.
+    Execute(
+        {L"CREATE FUNCTION \"sb_f$(.Year)\"(\"p$(x)\" integer) RETURNS integer AS 'SELECT 1' LANGUAGE SQL"});
+    Database()->RefreshSchema();
+    Select(Child(Child(DsnItem(), L"PROCEDURES"), L"sb_f$(.Year)"));
+    Command(ID_EXECUTE_PROCEDURE);
+    EXPECT_EQ(NewestDocument()->GetText(), L"{ CALL sb_f$!(.Year)(<p$!(x), int4, 10>) }");
 }
 } // namespace

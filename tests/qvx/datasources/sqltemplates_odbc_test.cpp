@@ -58,26 +58,27 @@ TEST_P(Templates, LayoutsOfTheTwoColumnTable)
     EXPECT_TRUE(name.StartsWith(L"'<NAME, ") && name.EndsWith(L">'")) << name;
 
     const CStringArray both = Names({L"ID", L"NAME"});
-    EXPECT_EQ(ComposeSelectStatement(*m_database, L"T", {both, L""}), L"SELECT ID,\n       NAME\n  FROM T");
-    EXPECT_EQ(ComposeInsertStatement(*m_database, L"T", both),
+    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {both, L""}),
+              L"SELECT ID,\n       NAME\n  FROM T");
+    EXPECT_EQ(ComposeInsertStatement(*m_database, {L"T", L""}, both),
               L"INSERT INTO T\n           ( ID\n           , NAME)\n     VALUES\n           ( " + id +
                   L"\n           , " + name + L")");
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, L"T", both),
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, both),
               L"UPDATE T\n   SET ID = " + id + L"\n      ,NAME = " + name +
                   L"\n WHERE (1=0) -- Filterbedingung angeben");
-    EXPECT_EQ(ComposeDeleteStatement(*m_database, L"T"), L"DELETE FROM T");
+    EXPECT_EQ(ComposeDeleteStatement(*m_database, {L"T", L""}), L"DELETE FROM T");
 
     // Alias before each column and after the table, as typed; none chosen gives "*".
-    EXPECT_EQ(ComposeSelectStatement(*m_database, L"T", {both, L"t1"}),
+    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {both, L"t1"}),
               L"SELECT t1.ID,\n       t1.NAME\n  FROM T AS t1");
-    EXPECT_EQ(ComposeSelectStatement(*m_database, L"T", {}), L"SELECT *\n  FROM T");
+    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {}), L"SELECT *\n  FROM T");
 
     // INSERT and UPDATE without a column generate nothing.
-    EXPECT_EQ(ComposeInsertStatement(*m_database, L"T", {}), L"");
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, L"T", {}), L"");
+    EXPECT_EQ(ComposeInsertStatement(*m_database, {L"T", L""}, {}), L"");
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, {}), L"");
 
     // A column the catalog does not know has no type information.
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, L"T", Names({L"GONE"})),
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, Names({L"GONE"})),
               L"UPDATE T\n   SET GONE = ???\n WHERE (1=0) -- Filterbedingung angeben");
 }
 
@@ -86,12 +87,12 @@ TEST_P(Templates, QuotingOfTableAndColumnNames)
     ASSERT_EQ(m_database->m_strQuoteChar, L"\"");
     m_options.SQL.Quotes = 1;
     const CStringArray both = Names({L"ID", L"NAME"});
-    EXPECT_EQ(ComposeSelectStatement(*m_database, L"T", {both, L"t1"}),
+    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {both, L"t1"}),
               L"SELECT t1.\"ID\",\n       t1.\"NAME\"\n  FROM \"T\" AS t1");
     const CString id = Placeholder(L"T", L"ID");
-    EXPECT_EQ(ComposeInsertStatement(*m_database, L"T", Names({L"ID"})),
+    EXPECT_EQ(ComposeInsertStatement(*m_database, {L"T", L""}, Names({L"ID"})),
               L"INSERT INTO \"T\"\n           ( \"ID\")\n     VALUES\n           ( " + id + L")");
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, L"T", Names({L"ID"})),
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, Names({L"ID"})),
               L"UPDATE \"T\"\n   SET \"ID\" = " + id + L"\n WHERE (1=0) -- Filterbedingung angeben");
 
     // With the option off, only names that are not plain identifiers are quoted, so no name can
@@ -104,10 +105,35 @@ TEST_P(Templates, QuotingOfTableAndColumnNames)
     };
     for (const auto& [table, quoted] : names)
     {
-        EXPECT_EQ(ComposeDeleteStatement(*m_database, table), L"DELETE FROM " + CString(quoted));
-        EXPECT_EQ(ComposeSelectStatement(*m_database, table, {Names({table}), L""}),
+        EXPECT_EQ(ComposeDeleteStatement(*m_database, {table, L""}), L"DELETE FROM " + CString(quoted));
+        EXPECT_EQ(ComposeSelectStatement(*m_database, {table, L""}, {Names({table}), L""}),
                   L"SELECT " + CString(quoted) + L"\n  FROM " + quoted);
     }
+}
+
+// The table stands with its schema where the catalog row has one, each part quoted by the same rule;
+// a "$(" in any name is written as the runner's literal "$!(" (the alias is the person's own text).
+TEST_P(Templates, SchemaAndMacroTextInNames)
+{
+    const std::pair<TemplateTable, const wchar_t*> tables[] = {
+        {{L"T", L""}, L"T"},
+        {{L"T", L"hr"}, L"hr.T"},
+        {{L"Order Items", L"Sales Dept"}, L"\"Sales Dept\".\"Order Items\""},
+        {{L"orders_$(.Year)", L""}, L"\"orders_$!(.Year)\""},
+        {{L"t", L"s$(X)"}, L"\"s$!(X)\".t"},
+    };
+    for (const auto& [table, named] : tables)
+    {
+        SCOPED_TRACE(named);
+        EXPECT_EQ(ComposeDeleteStatement(*m_database, table), L"DELETE FROM " + CString(named));
+        EXPECT_EQ(ComposeSelectStatement(*m_database, table, {Names({L"a$(b)"}), L"$(A)"}),
+                  L"SELECT $(A).\"a$!(b)\"\n  FROM " + CString(named) + L" AS $(A)");
+        EXPECT_TRUE(ComposeInsertStatement(*m_database, table, Names({L"ID"}))
+                        .StartsWith(L"INSERT INTO " + CString(named) + L"\n"));
+        EXPECT_TRUE(ComposeUpdateStatement(*m_database, table, Names({L"ID"}))
+                        .StartsWith(L"UPDATE " + CString(named) + L"\n"));
+    }
+    EXPECT_EQ(FormatValuePlaceholder(L"TypeName=int", L"n$(.Year)"), L"<n$!(.Year), int, >");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Templates, testing::Values(Backend::Sqlite), BackendName);

@@ -107,6 +107,21 @@ TEST_F(Makros, ExpansionFollowsChainsAndLeavesUnknownKeys)
     EXPECT_EQ(Makro(L"$(T.A)$(T.A)"), L"<b><b>");
 }
 
+// A text written with the literal escape comes through expansion and unescaping as it was, next to
+// a macro of the same name that is expanded.
+TEST_F(Makros, EscapedTextSurvivesTheExpansion)
+{
+    Declare(L"T.A", L"a");
+    const wxString names[] = {L"orders_$(T.A)", L"$($(T.A))", L"$(", L"plain"};
+    for (const wxString& name : names)
+    {
+        SCOPED_TRACE(name);
+        const CString escaped = EscapeMakroKeys(name);
+        EXPECT_EQ(escaped.find(L"$("), wxString::npos);
+        EXPECT_EQ(UnescapeMakroKeys(Makro(escaped + L" $(T.A)")), name + L" a");
+    }
+}
+
 TEST_F(Makros, CyclicValuesStillEnd)
 {
     Declare(L"T.Self", L"x$(T.Self)");

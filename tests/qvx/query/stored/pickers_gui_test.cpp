@@ -17,6 +17,8 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -64,6 +66,42 @@ void Select(wxDialog& dialog, int id, const Names& texts)
 void Press(wxDialog& dialog, int id)
 {
     qvxtest::PressButton(dialog, platform::WindowId(id));
+}
+
+void Settle()
+{
+    for (int step = 0; step < 20; ++step)
+    {
+        wxMilliSleep(10);
+        wxYield();
+    }
+}
+
+// A click on the entry as a person makes it, with Ctrl held to add it to the selection; unlike
+// SetSelection it puts the list's keyboard cursor on the entry.
+void Click(wxListBox& list, int index, bool withCtrl = false)
+{
+    Settle();
+    wxPoint point(8, 0);
+    while (point.y < list.GetClientSize().y && list.HitTest(point) != index)
+        ++point.y;
+    ASSERT_EQ(list.HitTest(point + wxSize(0, 3)), index) << "entry " << index << " not on screen";
+    wxUIActionSimulator person;
+    person.MouseMove(list.ClientToScreen(point + wxSize(0, 3)));
+    Settle();
+    if (withCtrl)
+        person.KeyDown(WXK_CONTROL);
+    person.MouseClick();
+    if (withCtrl)
+        person.KeyUp(WXK_CONTROL);
+    Settle();
+}
+
+// Presses the button after checking that a person could.
+void PressEnabled(wxDialog& dialog, int id)
+{
+    EXPECT_TRUE(dialog.FindWindow(platform::WindowId(id))->IsEnabled()) << id;
+    Press(dialog, id);
 }
 
 // The buttons enabled, in the order of their ids.
@@ -186,8 +224,8 @@ void MovesAndSorts(ColumnPicker& f)
               Press(d, CSelectColumnsDlg::IDC_ADD_SELECTED);
               afterAdd = Chosen(d);
               Press(d, CSelectColumnsDlg::IDC_ADD_ALL);
-              // d, Beta, zeta, alpha: "Auf" with the second and third selected.
-              Select(d, CSelectColumnsDlg::IDC_CHOSEN, {L"Beta", L"zeta"});
+              // Beta, d, alpha, zeta: "Auf" with the second and third selected.
+              Select(d, CSelectColumnsDlg::IDC_CHOSEN, {L"d", L"alpha"});
               Press(d, CSelectColumnsDlg::IDC_MOVE_UP);
               afterUp = Chosen(d);
               EXPECT_FALSE(d.FindWindow(platform::WindowId(CSelectColumnsDlg::IDC_MOVE_UP))->IsEnabled());
@@ -202,10 +240,46 @@ void MovesAndSorts(ColumnPicker& f)
     EXPECT_EQ(enabledAtStart, (Names{L"SD", L"SA", L"RF", L"<<"}));
     EXPECT_EQ(enabledFirst, (Names{L"Ab", L"SD", L"SA", L"RF", L"<", L"<<"}));
     EXPECT_EQ(enabledLast, (Names{L"Auf", L"SD", L"SA", L"RF", L"<", L"<<"}));
-    EXPECT_EQ(afterAdd, (Names{L"d", L"Beta"})) << "added from the last item up";
-    EXPECT_EQ(afterUp, (Names{L"Beta", L"zeta", L"d", L"alpha"}));
+    EXPECT_EQ(afterAdd, (Names{L"Beta", L"d"})) << "added in list order";
+    EXPECT_EQ(afterUp, (Names{L"d", L"alpha", L"Beta", L"zeta"}));
     EXPECT_EQ(afterAll, (Names{L"alpha", L"Beta", L"d", L"zeta"}));
     EXPECT_EQ(Names(dialog.m_Columns.begin(), dialog.m_Columns.end()), CACHE_ORDER) << "Cancel keeps them";
+}
+
+// Entries clicked in either list move, and only they, in their list order; the last entry under the
+// cursor takes no neighbour with it.
+void MovesExactlyTheClickedEntries(ColumnPicker& f)
+{
+    CSelectColumnsDlg dialog(f.Dsn(), L"pick_cols", f.Frame());
+    Names chosenAfterOne, availableAfterOne, chosenAfterTwo, availableAfterTwo, chosenAfterAdd,
+        availableAfterAdd;
+    f.Run(dialog,
+          [&](CSelectColumnsDlg& d)
+          {
+              auto& chosen = Control<wxListBox>(d, CSelectColumnsDlg::IDC_CHOSEN);
+              auto& available = Control<wxListBox>(d, CSelectColumnsDlg::IDC_AVAILABLE);
+              Click(chosen, 3); // d
+              PressEnabled(d, CSelectColumnsDlg::IDC_REMOVE_SELECTED);
+              chosenAfterOne = Chosen(d);
+              availableAfterOne = Available(d);
+              Click(chosen, 0);       // zeta
+              Click(chosen, 2, true); // alpha
+              PressEnabled(d, CSelectColumnsDlg::IDC_REMOVE_SELECTED);
+              chosenAfterTwo = Chosen(d);
+              availableAfterTwo = Available(d);
+              Click(available, 2);       // zeta
+              Click(available, 0, true); // alpha
+              PressEnabled(d, CSelectColumnsDlg::IDC_ADD_SELECTED);
+              chosenAfterAdd = Chosen(d);
+              availableAfterAdd = Available(d);
+              qvxtest::PressButton(d, wxID_CANCEL);
+          });
+    EXPECT_EQ(chosenAfterOne, (Names{L"zeta", L"Beta", L"alpha"}));
+    EXPECT_EQ(availableAfterOne, Names{L"d"});
+    EXPECT_EQ(chosenAfterTwo, Names{L"Beta"});
+    EXPECT_EQ(availableAfterTwo, (Names{L"alpha", L"d", L"zeta"}));
+    EXPECT_EQ(chosenAfterAdd, (Names{L"Beta", L"alpha", L"zeta"}));
+    EXPECT_EQ(availableAfterAdd, Names{L"d"});
 }
 
 void RefusedOkAndDontShowAgain(ColumnPicker& f)
@@ -263,6 +337,10 @@ TEST_F(ColumnPicker, MovesAndSorts)
 TEST_F(ColumnPickerPostgres, MovesAndSorts)
 {
     MovesAndSorts(*this);
+}
+TEST_F(ColumnPicker, MovesExactlyTheClickedEntries)
+{
+    MovesExactlyTheClickedEntries(*this);
 }
 TEST_F(ColumnPicker, RefusedOkAndDontShowAgain)
 {
