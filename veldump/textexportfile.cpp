@@ -86,8 +86,13 @@ bool CTextExportFile::Close(wxString& reason)
 
 void CTextExportFile::AppendText(std::wstring_view text)
 {
+    Append(text, Escape::None);
+}
+
+void CTextExportFile::Append(std::wstring_view text, Escape escape)
+{
     char* end = Reserve(text.size());
-    end = Encode(text, Escape::None, end);
+    end = Encode(text, escape, end);
     m_line.resize(size_t(end - m_line.data()));
 }
 
@@ -120,9 +125,7 @@ char* CTextExportFile::Reserve(size_t characters)
 
 bool CTextExportFile::WriteLine(std::wstring_view lineEnd, wxString& reason)
 {
-    char* end = Reserve(lineEnd.size());
-    end = Encode(lineEnd, Escape::LineFeeds, end);
-    m_line.resize(size_t(end - m_line.data()));
+    Append(lineEnd, Escape::LineFeeds);
     const size_t written = m_file ? std::fwrite(m_line.data(), 1, m_line.size(), m_file) : 0;
     const int error = errno;
     const bool complete = written == m_line.size();

@@ -61,6 +61,8 @@ private:
         LineFeeds,
     };
     static char* Encode(std::wstring_view text, Escape escape, char* out);
+    // Appends text unenclosed, escaped as asked.
+    void Append(std::wstring_view text, Escape escape);
 
     std::FILE* m_file = nullptr;
     std::string m_line;
