@@ -9,6 +9,11 @@
 // by identity, so a refresh costs O(rows + cached rows). A removed row's slot is emptied at once
 // (getters skip empty slots, so an observer never reaches a row that is gone) and the array is
 // compacted once at the end.
+//
+// The refresh's own bookkeeping (the hash index, the rows found) lives in blocks of a scratch
+// arena released together at the end: allocated node by node between the cached rows, it would
+// leave one small hole per row in the heap, and a large result read later on the main thread (an
+// export) pays for every hole in each allocation the driver makes.
 
 #include "vodbcobject.h"
 
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,9 +38,11 @@ struct Announcements
 
 struct TextHash
 {
+    using is_transparent = void; // so containers keyed by other texts can be searched by a view
+    std::size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>()(text); }
     std::size_t operator()(const CString& text) const
     {
-        return std::hash<std::wstring_view>()(std::wstring_view(text.wc_str(), text.length()));
+        return (*this)(std::wstring_view(text.wc_str(), text.length()));
     }
 };
 
@@ -94,7 +102,7 @@ public:
                     if (Row* row = (*rows)[i].get(); row && (!covers || covers(*row)))
                         old.push_back({row, scope, i});
 
-        std::unordered_set<const Row*> found;
+        std::pmr::unordered_set<const Row*> found(&m_scratch);
         found.reserve(old.size());
         const bool opened = cursor.Open();
         if (opened)
@@ -134,7 +142,7 @@ private:
             return nullptr;
         }
     };
-    using Index = std::unordered_map<std::size_t, Candidates>;
+    using Index = std::pmr::unordered_map<std::size_t, Candidates>;
 
     // The one array, or the arrays under the covered keys (looked up anew each time: an observer may
     // have removed a key meanwhile).
@@ -153,7 +161,11 @@ private:
     {
         const CString* key = nullptr;
         Array& array = ArrayFor(fetched, key);
-        auto [place, built] = m_indexes.try_emplace(*key);
+        const std::wstring_view keyText(key->wc_str(), key->length());
+        auto place = m_indexes.find(keyText);
+        const bool built = place == m_indexes.end();
+        if (built)
+            place = m_indexes.try_emplace(std::pmr::wstring(keyText, &m_scratch)).first;
         Index& index = place->second;
         if (built)
         {
@@ -210,8 +222,8 @@ private:
             if (m_map->GetCount(key) == 0)
                 m_map->RemoveKey(key);
         for (const auto& entry : m_indexes)
-            if (m_map->GetCount(entry.first) == 0)
-                m_map->RemoveKey(entry.first);
+            if (const CString key(entry.first.data(), entry.first.size()); m_map->GetCount(key) == 0)
+                m_map->RemoveKey(key);
     }
 
     Array* m_rows = nullptr;
@@ -220,6 +232,8 @@ private:
     std::vector<CString> m_scopeKeys;
     CString Row::*m_keyField = nullptr;
     Announcements m_say;
-    std::unordered_map<CString, Index, TextHash> m_indexes; // built on first use, per key
+    std::pmr::monotonic_buffer_resource m_scratch;
+    // Built on first use, per key; the keys are copies in the scratch arena too.
+    std::pmr::unordered_map<std::pmr::wstring, Index, TextHash, std::equal_to<>> m_indexes{&m_scratch};
 };
 } // namespace catalog

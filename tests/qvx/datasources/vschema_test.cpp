@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <thread>
 
 using namespace catalogtest;
@@ -170,6 +172,36 @@ TEST_P(Cache, ColumnsOfAllTablesLoadAndRefreshInOneCall)
     EXPECT_EQ(m_observer.Take(),
               (Events{"TableChanged t1", "TableChanged t2", "TableAdded t4", "TableRemoved t3",
                       "ColumnChanged t1.a", "ColumnChanged t2.c", "ColumnRemoved t1.b"}));
+}
+
+// The refresh's bookkeeping must not leave a hole per row between the rows it caches: a large
+// result read afterwards on the same heap (an export) pays for every free chunk in the many small
+// allocations a driver makes, and reads two to three times slower after a large catalog.
+TEST_P(Cache, LoadingTheColumnsOfAllTablesLeavesNoHolePerRowInTheHeap)
+{
+    constexpr int TABLES = 300, COLUMNS = 10;
+    std::vector<wxString> statements = {L"BEGIN"};
+    for (int table = 0; table < TABLES; ++table)
+        statements.push_back(wxString::Format(L"CREATE TABLE wide_%03d (c0 INTEGER, c1 INTEGER, c2 INTEGER, "
+                                              L"c3 INTEGER, c4 INTEGER, c5 INTEGER, c6 INTEGER, c7 "
+                                              L"INTEGER, c8 INTEGER, c9 INTEGER)",
+                                              table));
+    statements.push_back(L"COMMIT");
+    Reopen(statements);
+    m_observer.Take();
+
+    const auto freeChunks = []
+    {
+        const struct mallinfo2 heap = mallinfo2();
+        return heap.ordblks + heap.smblks;
+    };
+    const std::size_t before = freeChunks();
+    CStringArray names;
+    m_database->GetColumnNames(names, wxString());
+    const std::size_t after = freeChunks();
+    ASSERT_EQ(names.size(), std::size_t(TABLES * COLUMNS));
+    EXPECT_LT(after, before + TABLES * COLUMNS / 4)
+        << "free chunks before the load " << before << ", after it " << after;
 }
 
 // Removals come in cache order, each before its row is deleted, and a getter called from a
