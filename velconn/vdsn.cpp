@@ -46,7 +46,8 @@ CString CVDSN::GetTypeName(int type)
 
 CString CVDSN::GetPrefix(int type)
 {
-    return wxString::Format(L"[%s]: ", GetTypeName(type));
+    // Concatenated, not formatted: the schema browser keys every catalog notification by this text.
+    return L"[" + GetTypeName(type) + L"]: ";
 }
 
 CString CVDSN::GetAsString() const
