@@ -8,7 +8,8 @@
 // SQLite files of 1,000, 5,000 and 20,000 tables of 5 columns, 1 index and 1 foreign key each are
 // built once under /tmp and reused; with the QVX_PG_* variables of tools/pg-cluster's env file the
 // same runs for 5,000 such tables in two schemas of the server. Everything is timed by the wall
-// clock, best of a few runs. The program needs a display (run it under Xvfb).
+// clock, best of a few rounds in which the loops and the program take turns. The program needs a display (run
+// it under Xvfb).
 
 #include "schema_program.h"
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +36,7 @@
 
 namespace
 {
-constexpr int PROGRAM_RUNS = 3;
-constexpr int LOOP_RUNS = 5;
+constexpr int ROUNDS = 3;
 const std::filesystem::path FOLDER = "/tmp/qvx-schema-program-bench." + std::to_string(getpid());
 
 double WallNow()
@@ -156,16 +157,28 @@ Catalog PostgresCatalog(platform::OdbcEnvironment& environment, int tables)
     return {label, connectText, dataSource, "bench_wide_a.t00000"};
 }
 
-// Runs a catalog call and fetches every row over four bound text columns, as the cache binds them.
+// Runs a catalog call and fetches every row with each column of the result bound as the cache binds
+// its fields: whole numbers as integers, everything else as text. The cache keeps every column of a
+// catalog row, so a loop that fetched fewer would leave out driver work the program cannot skip.
 long FetchAll(platform::OdbcConnection& connection, const std::function<SQLRETURN(SQLHSTMT)>& call)
 {
     platform::OdbcStatement statement(connection);
-    SQLWCHAR text[4][256];
-    SQLLEN cells[4] = {};
-    for (SQLUSMALLINT column = 1; column <= 4; ++column)
-        SQLBindCol(statement.get(), column, SQL_C_WCHAR, text[column - 1], sizeof text[0],
-                   &cells[column - 1]);
     platform::Check(call(statement.get()), SQL_HANDLE_STMT, statement.get(), "catalog call");
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(statement.get(), &columns);
+    std::vector<std::array<SQLWCHAR, 256>> texts(static_cast<std::size_t>(columns));
+    std::vector<SQLINTEGER> numbers(static_cast<std::size_t>(columns));
+    std::vector<SQLLEN> cells(static_cast<std::size_t>(columns));
+    for (SQLUSMALLINT column = 1; column <= columns; ++column)
+    {
+        SQLLEN type = 0;
+        SQLColAttributeW(statement.get(), column, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type);
+        const std::size_t at = column - 1u;
+        if (type == SQL_SMALLINT || type == SQL_INTEGER)
+            SQLBindCol(statement.get(), column, SQL_C_LONG, &numbers[at], 0, &cells[at]);
+        else
+            SQLBindCol(statement.get(), column, SQL_C_WCHAR, texts[at].data(), sizeof texts[at], &cells[at]);
+    }
     long rows = 0;
     while (SQL_SUCCEEDED(SQLFetch(statement.get())))
         ++rows;
@@ -187,16 +200,11 @@ SQLRETURN AllProcedures(SQLHSTMT statement)
     return SQLProceduresW(statement, nullptr, 0, nullptr, 0, nullptr, 0);
 }
 
-double BestOf(int runs, const std::function<void()>& work)
+double TimeOf(const std::function<void()>& work)
 {
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run)
-    {
-        const double start = WallNow();
-        work();
-        best = std::min(best, WallNow() - start);
-    }
-    return best;
+    const double start = WallNow();
+    work();
+    return WallNow() - start;
 }
 
 struct ProgramTimes
@@ -264,30 +272,29 @@ struct Figures
 
 Figures Measure(platform::OdbcEnvironment& environment, const Catalog& catalog)
 {
+    // The loops and the program take turns, so a load that comes and goes on the machine falls on
+    // both; each figure is the best of its rounds.
     Figures f;
-    f.connectLoop = BestOf(LOOP_RUNS,
-                           [&]
-                           {
-                               platform::OdbcConnection connection(environment);
-                               connection.Connect(catalog.connectText);
-                               f.tables = FetchAll(connection, AllTables);
-                               f.columns = FetchAll(connection, AllColumns);
-                               connection.Disconnect();
-                           });
-    platform::OdbcConnection connection(environment);
-    connection.Connect(catalog.connectText);
-    f.refreshLoop = BestOf(LOOP_RUNS,
-                           [&]
-                           {
-                               FetchAll(connection, AllTables);
-                               FetchAll(connection, AllColumns);
-                               FetchAll(connection, AllProcedures);
-                           });
-    connection.Disconnect();
-    const int runs = f.tables > 10000 ? 2 : PROGRAM_RUNS;
+    f.connectLoop = f.refreshLoop = 1e30;
     f.program = {1e30, 1e30};
-    for (int run = 0; run < runs; ++run)
+    for (int round = 0; round < ROUNDS; ++round)
     {
+        platform::OdbcConnection connection(environment);
+        f.connectLoop = std::min(f.connectLoop, TimeOf(
+                                                    [&]
+                                                    {
+                                                        connection.Connect(catalog.connectText);
+                                                        f.tables = FetchAll(connection, AllTables);
+                                                        f.columns = FetchAll(connection, AllColumns);
+                                                    }));
+        f.refreshLoop = std::min(f.refreshLoop, TimeOf(
+                                                    [&]
+                                                    {
+                                                        FetchAll(connection, AllTables);
+                                                        FetchAll(connection, AllColumns);
+                                                        FetchAll(connection, AllProcedures);
+                                                    }));
+        connection.Disconnect();
         const ProgramTimes times = RunProgram(catalog);
         f.program.connect = std::min(f.program.connect, times.connect);
         f.program.statement = std::min(f.program.statement, times.statement);
@@ -316,8 +323,8 @@ int MeasureWholeProgram()
     }
     platform::OdbcEnvironment environment;
     std::printf("whole program: qvx -autostart, CONNECT and a DELETE that touches no row, best of %d "
-                "(wall clock)\n",
-                PROGRAM_RUNS);
+                "rounds, the loops and the program in turn (wall clock)\n",
+                ROUNDS);
     std::vector<Figures> sqlite;
     for (const int tables : {1000, 5000, 20000})
         sqlite.push_back(Measure(environment, SqliteCatalog(environment, tables)));
