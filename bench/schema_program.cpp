@@ -200,11 +200,12 @@ SQLRETURN AllProcedures(SQLHSTMT statement)
     return SQLProceduresW(statement, nullptr, 0, nullptr, 0, nullptr, 0);
 }
 
-double TimeOf(const std::function<void()>& work)
+// Times the work and keeps the shorter of that time and best.
+void KeepBest(double& best, const std::function<void()>& work)
 {
     const double start = WallNow();
     work();
-    return WallNow() - start;
+    best = std::min(best, WallNow() - start);
 }
 
 struct ProgramTimes
@@ -280,20 +281,20 @@ Figures Measure(platform::OdbcEnvironment& environment, const Catalog& catalog)
     for (int round = 0; round < ROUNDS; ++round)
     {
         platform::OdbcConnection connection(environment);
-        f.connectLoop = std::min(f.connectLoop, TimeOf(
-                                                    [&]
-                                                    {
-                                                        connection.Connect(catalog.connectText);
-                                                        f.tables = FetchAll(connection, AllTables);
-                                                        f.columns = FetchAll(connection, AllColumns);
-                                                    }));
-        f.refreshLoop = std::min(f.refreshLoop, TimeOf(
-                                                    [&]
-                                                    {
-                                                        FetchAll(connection, AllTables);
-                                                        FetchAll(connection, AllColumns);
-                                                        FetchAll(connection, AllProcedures);
-                                                    }));
+        KeepBest(f.connectLoop,
+                 [&]
+                 {
+                     connection.Connect(catalog.connectText);
+                     f.tables = FetchAll(connection, AllTables);
+                     f.columns = FetchAll(connection, AllColumns);
+                 });
+        KeepBest(f.refreshLoop,
+                 [&]
+                 {
+                     FetchAll(connection, AllTables);
+                     FetchAll(connection, AllColumns);
+                     FetchAll(connection, AllProcedures);
+                 });
         connection.Disconnect();
         const ProgramTimes times = RunProgram(catalog);
         f.program.connect = std::min(f.program.connect, times.connect);

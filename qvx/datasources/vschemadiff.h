@@ -163,17 +163,15 @@ private:
         Array& array = ArrayFor(fetched, key);
         const std::wstring_view keyText(key->wc_str(), key->length());
         auto place = m_indexes.find(keyText);
-        const bool built = place == m_indexes.end();
-        if (built)
-            place = m_indexes.try_emplace(std::pmr::wstring(keyText, &m_scratch)).first;
-        Index& index = place->second;
-        if (built)
+        if (place == m_indexes.end())
         {
-            index.reserve(array.size());
+            place = m_indexes.try_emplace(std::pmr::wstring(keyText, &m_scratch)).first;
+            place->second.reserve(array.size());
             for (const auto& row : array)
                 if (row)
-                    index[row->HashKey()].Add(row.get());
+                    place->second[row->HashKey()].Add(row.get());
         }
+        Index& index = place->second;
 
         Candidates& candidates = index[fetched.HashKey()];
         if (Row* row = candidates.Find([&fetched](const Row* cached) { return cached->IsEqual(fetched); }))
