@@ -134,7 +134,7 @@ TEST_F(Makros, EscapedTextSurvivesTheExpansion)
         const wxString name = entry.name;
         SCOPED_TRACE(name);
         const CString escaped = EscapeMakroKeys(name);
-        EXPECT_EQ(escaped, entry.escaped);
+        EXPECT_EQ(escaped, CString(entry.escaped));
         EXPECT_EQ(escaped.find(L"$("), wxString::npos);
         EXPECT_EQ(UnescapeMakroKeys(escaped), name);
         EXPECT_EQ(UnescapeMakroKeys(Makro(escaped + L" $(T.A) $(T.B)")), name + L" a $(T.A)");
@@ -155,7 +155,7 @@ TEST_F(Makros, UnescapingTakesOneMarkAway)
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.typed);
-        EXPECT_EQ(UnescapeMakroKeys(entry.typed), entry.sent);
+        EXPECT_EQ(UnescapeMakroKeys(entry.typed), CString(entry.sent));
     }
 }
 
