@@ -23,6 +23,7 @@
 #include "shell/qorvexapp.h"
 #include "shell/textfunctions.h"
 
+#include "velkit/core/vmakros.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vtreectrl.h"
 
@@ -329,8 +330,10 @@ void CSchemaBrowserBar::OnScriptToClipboard(int command)
 {
     CVDSN dsn;
     CString statement;
+    // Other programs know no macros: the names as the database spells them, without the escape
+    // that keeps them whole in this program's runner.
     if (BuildTableStatement(command, dsn, statement))
-        CopyToClipboard(statement);
+        CopyToClipboard(KT::MAKROS::UnescapeMakroKeys(statement));
 }
 
 void CSchemaBrowserBar::OnScriptToFile(int command)

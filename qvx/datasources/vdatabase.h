@@ -63,8 +63,9 @@ public:
 
     // A name as a generated statement writes it: in identifier quotes when the driver has a quote
     // and the option "Quotes" is on or the name is no regular identifier (ASCII letter or '_', then
-    // letters, digits, '_'); a quote inside is doubled. Else the name unchanged. Either way every
-    // "$(" in it is written as the runner's literal "$!(", so no macro turns it into another name.
+    // letters, digits, '_'); a quote inside is doubled. Else the name unchanged. Either way it is
+    // written with the runner's escape (KT::MAKROS::EscapeMakroKeys), so the runner sends exactly
+    // the name and no macro turns it into another one.
     CString QuoteIdentifier(const wxString& name) const;
     // A table as a generated statement names it: "schema.table", each part written by
     // QuoteIdentifier, for a catalog row with a schema; the table alone for one without.

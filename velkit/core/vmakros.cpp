@@ -10,8 +10,10 @@
 
 #include <functional>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -192,6 +194,29 @@ bool QueuedOffUiThread(std::function<void()> change)
     platform::QueueForUiThread(std::move(change));
     return true;
 }
+
+// Every "$", run of n "!" and "(" of the text written with n + step "!" (step +1 or -1; -1 leaves
+// the runs with no "!"). Matches neither overlap nor move, so the two steps undo each other.
+CString ShiftLiteralMarks(const wxString& text, int step)
+{
+    const std::wstring input = text.ToStdWstring();
+    std::wstring shifted;
+    shifted.reserve(input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        shifted += input[i];
+        if (input[i] != L'$')
+            continue;
+        const size_t open = std::min(input.find_first_not_of(L'!', i + 1), input.size());
+        const int marks = int(open - i - 1);
+        if (open == input.size() || input[open] != L'(' || marks + step < 0)
+            continue;
+        shifted.append(size_t(marks + step), L'!');
+        shifted += L'(';
+        i = open;
+    }
+    return shifted;
+}
 } // namespace
 
 namespace KT::MAKROS
@@ -271,16 +296,12 @@ CString Makro(const wxString& text, const wchar_t* defaultValue)
 
 CString EscapeMakroKeys(const wxString& text)
 {
-    CString escaped = text;
-    escaped.Replace(L"$(", L"$!(");
-    return escaped;
+    return ShiftLiteralMarks(text, +1);
 }
 
 CString UnescapeMakroKeys(const wxString& text)
 {
-    CString unescaped = text;
-    unescaped.Replace(L"$!(", L"$(");
-    return unescaped;
+    return ShiftLiteralMarks(text, -1);
 }
 
 const CVMakros& Table()

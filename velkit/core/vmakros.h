@@ -79,9 +79,11 @@ bool SetMakroValueByInt(const wxString& name, std::int64_t value);
 // A switch macro such as ".BatchMode": on while declared with a value other than "Off" (any case).
 bool IsMakroSwitchOn(const wxString& name);
 CString Makro(const wxString& text, const wchar_t* defaultValue = L"");
-// "$!(" stands for a literal "$(": the expansion leaves it alone, and the script runner turns it
-// into "$(" after expanding. EscapeMakroKeys writes every "$(" of a text that must arrive as it
-// is (a catalog name in a generated statement) that way; UnescapeMakroKeys is the runner's step.
+// "$!(" stands for a literal "$(": the expansion leaves it alone, and the script runner takes one
+// "!" away after expanding ("$!(" becomes "$(", "$!!(" becomes "$!(", and so on). EscapeMakroKeys
+// writes a text that must arrive as it is (a catalog name in a generated statement) with one "!"
+// more in each "$", run of "!" and "(": the result holds no "$(", and UnescapeMakroKeys (the
+// runner's step) gives back exactly the text, whatever it holds.
 CString EscapeMakroKeys(const wxString& text);
 CString UnescapeMakroKeys(const wxString& text);
 // The whole table, for the macro list dialog.

@@ -100,7 +100,9 @@ void ConnectedSource::DropTestTables()
           "DROP TABLE IF EXISTS \"sb_back\\ntab\"", "DROP TABLE IF EXISTS sb_x",
           "DROP TABLE IF EXISTS \"SB_X\"", "DROP TABLE IF EXISTS sb_cols", "DROP TABLE IF EXISTS \"sb sel\"",
           "DROP TABLE IF EXISTS sb_orders_2026", "DROP TABLE IF EXISTS \"sb_orders_$(SB.Year)\"",
-          "DROP FUNCTION IF EXISTS sb_add(integer, integer)",
+          "DROP TABLE IF EXISTS \"sb_a$(.Year)b\"", "DROP TABLE IF EXISTS \"sb_a$(x)b\"",
+          "DROP TABLE IF EXISTS \"sb_a$!(x)b\"", "DROP TABLE IF EXISTS \"sb_a$!!(x)b\"",
+          "DROP TABLE IF EXISTS \"sb_$!(\"", "DROP FUNCTION IF EXISTS sb_add(integer, integer)",
           "DROP FUNCTION IF EXISTS \"sb_f$(.Year)\"(integer)", "DROP SCHEMA IF EXISTS sb_hr CASCADE",
           "DROP SCHEMA IF EXISTS \"sb Sales\" CASCADE"})
     {

@@ -41,6 +41,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 
 using namespace SchemaBrowserCommand;
 
@@ -563,32 +565,85 @@ TEST_F(SchemaBrowserCommandsPostgres, TextsReachTheWindowTheClipboardAndTheFile)
     TextsReachTheWindowTheClipboardAndTheFile();
 }
 
-// A table whose name holds macro text: "&Öffnen" reads it and its DELETE empties it, not the table
-// the expanded name would be.
+// Tables whose names hold macro text or the runner's escape itself, side by side with distinct
+// rows: each generated statement, run as generated, reaches its own table and column and no other;
+// the clipboard names the table as the database spells it.
 void SchemaBrowserCommands::MacroTextInATableNameStaysTheName()
 {
     const qvxtest::MakroScope makros({{L"SB.Year", L"2026"}});
     ASSERT_TRUE(Connect());
-    Execute({L"CREATE TABLE sb_orders_2026 (id INTEGER)", L"INSERT INTO sb_orders_2026 (id) VALUES (1)",
-             L"INSERT INTO sb_orders_2026 (id) VALUES (2)", L"INSERT INTO sb_orders_2026 (id) VALUES (3)",
-             L"CREATE TABLE \"sb_orders_$(SB.Year)\" (id INTEGER)",
-             L"INSERT INTO \"sb_orders_$(SB.Year)\" (id) VALUES (9)"});
-    Database()->RefreshSchema();
     SwitchScriptOptionsOff();
-    const wxString named = Named(L"\"sb_orders_$!(SB.Year)\"");
+    const struct
+    {
+        const wchar_t* name;
+        const wchar_t* written; // as a generated statement writes it
+        int rows;
+    } tables[] = {
+        {L"sb_orders_2026", L"sb_orders_2026", 3},
+        {L"sb_orders_$(SB.Year)", L"sb_orders_$!(SB.Year)", 1},
+        {L"sb_a$(.Year)b", L"sb_a$!(.Year)b", 2},
+        {L"sb_a$(x)b", L"sb_a$!(x)b", 4},
+        {L"sb_a$!(x)b", L"sb_a$!!(x)b", 5},
+        {L"sb_a$!!(x)b", L"sb_a$!!!(x)b", 6},
+        {L"sb_$!(", L"sb_$!!(", 7},
+    };
+    std::map<wxString, int> expected;
+    for (const auto& table : tables)
+    {
+        const wxString quoted = wxString::Format(L"\"%s\"", table.name);
+        Execute({(L"CREATE TABLE " + quoted + L" (\"v$!(c)\" INTEGER)").wc_str()});
+        for (int row = 0; row < table.rows; ++row)
+            Execute({wxString::Format(L"INSERT INTO %s VALUES (%d)", quoted, row).wc_str()});
+        expected[quoted] = table.rows;
+    }
+    Database()->RefreshSchema();
+    const auto run = [this](const wxString& text)
+    {
+        // The person writes values for the placeholders and a condition for the UPDATE.
+        const std::wregex placeholder(LR"(<[^>]*>|\?\?\?)");
+        wxString statement = std::regex_replace(text.ToStdWstring(), placeholder, L"7");
+        statement.Replace(L"(1=0)", L"(1=1)");
+        EXPECT_EQ(FrameAfterItsRun().Execute(statement.wc_str(), false), 1) << statement;
+    };
+    const auto expectRows = [&]
+    {
+        for (const auto& [quoted, rows] : expected)
+            EXPECT_EQ(Rows(quoted), wxString::Format(L"%d", rows)) << quoted;
+    };
 
-    Select(TableItem(L"sb_orders_$(SB.Year)"));
-    Command(ID_OPEN_TABLE);
-    ASSERT_EQ(DocumentCount(), 1u);
-    EXPECT_EQ(NewestDocument()->GetText(), L"SELECT id\n  FROM " + named + L";\n\n");
-    FrameAfterItsRun();
-    EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), L"1") << "the rows of the named table";
+    for (const auto& table : tables)
+    {
+        SCOPED_TRACE(table.name);
+        if (table.name == wxString(L"sb_orders_2026"))
+            continue; // the table the first name's macro would name
+        const wxString quoted = wxString::Format(L"\"%s\"", table.name);
+        const wxString named = Named(wxString::Format(L"\"%s\"", table.written));
+        Select(TableItem(table.name));
 
-    Command(ID_DELETE_TO_EDITOR);
-    EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM " + named);
-    EXPECT_EQ(FrameAfterItsRun().Execute(NewestDocument()->GetText().wc_str(), false), 1);
-    EXPECT_EQ(Rows(L"\"sb_orders_$(SB.Year)\""), L"0");
-    EXPECT_EQ(Rows(L"sb_orders_2026"), L"3");
+        Command(ID_DELETE_TO_CLIPBOARD);
+        EXPECT_EQ(ClipboardText(), L"DELETE FROM " + Named(quoted));
+
+        Command(ID_OPEN_TABLE);
+        EXPECT_EQ(NewestDocument()->GetText(), L"SELECT \"v$!!(c)\"\n  FROM " + named + L";\n\n");
+        FrameAfterItsRun();
+        EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), wxString::Format(L"%d", table.rows))
+            << "the rows of the named table";
+
+        Command(ID_INSERT_TO_EDITOR);
+        run(NewestDocument()->GetText());
+        ++expected[quoted];
+        expectRows();
+
+        Command(ID_UPDATE_TO_EDITOR);
+        run(NewestDocument()->GetText());
+        EXPECT_EQ(Rows(Named(quoted) + L" WHERE \"v$!(c)\" = 7"), wxString::Format(L"%d", expected[quoted]));
+
+        Command(ID_DELETE_TO_EDITOR);
+        EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM " + named);
+        run(NewestDocument()->GetText());
+        expected[quoted] = 0;
+        expectRows();
+    }
 }
 
 TEST_F(SchemaBrowserCommands, MacroTextInATableNameStaysTheName)

@@ -108,17 +108,54 @@ TEST_F(Makros, ExpansionFollowsChainsAndLeavesUnknownKeys)
 }
 
 // A text written with the literal escape comes through expansion and unescaping as it was, next to
-// a macro of the same name that is expanded.
+// a macro of the same name that is expanded: also a text that holds the escape itself.
 TEST_F(Makros, EscapedTextSurvivesTheExpansion)
 {
     Declare(L"T.A", L"a");
-    const wxString names[] = {L"orders_$(T.A)", L"$($(T.A))", L"$(", L"plain"};
-    for (const wxString& name : names)
+    Declare(L"T.B", L"$!(T.A)");
+    const struct
     {
+        const wchar_t* name;
+        const wchar_t* escaped;
+    } cases[] = {
+        {L"orders_$(T.A)", L"orders_$!(T.A)"},
+        {L"$($(T.A))", L"$!($!(T.A))"},
+        {L"$(", L"$!("},
+        {L"plain", L"plain"},
+        {L"a$!(T.A)b", L"a$!!(T.A)b"},
+        {L"a$!!(T.A)b", L"a$!!!(T.A)b"},
+        {L"$!(", L"$!!("},
+        {L"$$!(T.B)!(", L"$$!!(T.B)!("},
+        {L"$!$(T.A)", L"$!$!(T.A)"},
+        {L"$ ( $! ! ( $!", L"$ ( $! ! ( $!"},
+    };
+    for (const auto& entry : cases)
+    {
+        const wxString name = entry.name;
         SCOPED_TRACE(name);
         const CString escaped = EscapeMakroKeys(name);
+        EXPECT_EQ(escaped, CString(entry.escaped));
         EXPECT_EQ(escaped.find(L"$("), wxString::npos);
-        EXPECT_EQ(UnescapeMakroKeys(Makro(escaped + L" $(T.A)")), name + L" a");
+        EXPECT_EQ(UnescapeMakroKeys(escaped), name);
+        EXPECT_EQ(UnescapeMakroKeys(Makro(escaped + L" $(T.A) $(T.B)")), name + L" a $(T.A)");
+    }
+}
+
+// Typed text: "$!(" is a literal "$(", and each further "!" is one kept.
+TEST_F(Makros, UnescapingTakesOneMarkAway)
+{
+    const struct
+    {
+        const wchar_t* typed;
+        const wchar_t* sent;
+    } cases[] = {
+        {L"'$!(X)'", L"'$(X)'"}, {L"$!!(X)", L"$!(X)"}, {L"$!!!(", L"$!!("}, {L"$(X)", L"$(X)"},
+        {L"$!X(", L"$!X("},      {L"$!", L"$!"},        {L"!(", L"!("},      {L"$$!!(", L"$$!("},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.typed);
+        EXPECT_EQ(UnescapeMakroKeys(entry.typed), CString(entry.sent));
     }
 }
 

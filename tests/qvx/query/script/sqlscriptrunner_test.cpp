@@ -305,14 +305,14 @@ TEST_P(ScriptSql, AffectedRowsAreCountedAndZeroRowsIsSuccess)
     EXPECT_EQ(Makro(L".AffectedRowsTotal"), L"4");
 }
 
-// "$!(" is a literal "$(" for commands and SQL alike, also beside a macro that is expanded, and line
-// breaks inside quotes stay for the database while a command reads a quoted word over two lines as
-// one.
+// "$!(" is a literal "$(" for commands and SQL alike, also beside a macro that is expanded ("$!!(" a
+// literal "$!("), and line breaks inside quotes stay for the database while a command reads a
+// quoted word over two lines as one.
 TEST_P(ScriptSql, LiteralTextReachesTheDatabaseAsTyped)
 {
     KT::MAKROS::DeclareMakro(L"X", L"x");
     const std::vector<wxString> lines = Run(L"MESSAGE \"Wert $!(X)\";\n"
-                                            L"INSERT INTO qvx_run (a, s) VALUES (1, '$!(X) $(X)');\n"
+                                            L"INSERT INTO qvx_run (a, s) VALUES (1, '$!(X) $(X) $!!(X)');\n"
                                             L"MESSAGE \"eins\nzwei\";\n"
                                             L"INSERT INTO qvx_run (a, s) VALUES (2, 'erste\nzweite');\n"
                                             L"INSERT INTO qvx_run (a, s) VALUES (3, 'a\r\nb')");
@@ -320,7 +320,7 @@ TEST_P(ScriptSql, LiteralTextReachesTheDatabaseAsTyped)
     KT::MAKROS::DeleteMakro(L"X");
     EXPECT_TRUE(Has(lines, L"64 Wert $(X)"));
     EXPECT_TRUE(Has(lines, L"64 eins zwei"));
-    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run WHERE a = 1"), L"$(X) x");
+    EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run WHERE a = 1"), L"$(X) x $!(X)");
     EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run WHERE a = 2"), L"erste\nzweite");
     EXPECT_EQ(m_bare->Value(L"SELECT s FROM qvx_run WHERE a = 3"), L"a\r\nb");
 }
