@@ -253,7 +253,9 @@ TEST_F(SchemaBrowserPostgres, TablesOfSchemasShowTheirOwnRows)
         EXPECT_EQ(groups(indexes), table.indexes);
         EXPECT_EQ(Open(foreign), !table.foreignKeys.empty());
         if (!table.foreignKeys.empty())
+        {
             EXPECT_EQ(groups(foreign), table.foreignKeys);
+        }
 
         // The cache hands out the same rows for the table's row, and only them.
         const auto* row = dynamic_cast<const CVODBCObject*>(m_tree->GetObject(item));

@@ -6,6 +6,7 @@
 #include "schemabrowserfixture.h"
 
 #include "datasources/odbccolumn.h"
+#include "datasources/odbcprocedures.h"
 #include "datasources/schemabrowsermenus.h"
 #include "datasources/sqlfunctionsdlg.h"
 #include "datasources/sqlinfodlg.h"
@@ -728,7 +729,17 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
         EXPECT_EQ(Rows(named), L"0");
     }
 
-    Select(Child(Child(DsnItem(), L"PROCEDURES"), L"add_bonus"));
+    // The procedure of that name in hr, whatever other schema has one too.
+    const wxTreeItemId procedures = Child(DsnItem(), L"PROCEDURES");
+    wxTreeItemIdValue cookie;
+    wxTreeItemId bonus;
+    for (wxTreeItemId item = m_tree->GetFirstChild(procedures, cookie); item.IsOk() && !bonus.IsOk();
+         item = m_tree->GetNextChild(procedures, cookie))
+        if (const auto* row = dynamic_cast<const CODBCProcedures*>(m_tree->GetObject(item));
+            row && row->m_strProcedureSchem == L"hr" && row->m_strProcedureName == L"add_bonus")
+            bonus = item;
+    ASSERT_TRUE(bonus.IsOk());
+    Select(bonus);
     Command(ID_EXECUTE_PROCEDURE);
     const wxString call = NewestDocument()->GetText();
     EXPECT_EQ(call, L"{ CALL hr.add_bonus(<a, int4, 10>, <b, int4, 10>) }");

@@ -116,12 +116,12 @@ TEST_P(Templates, QuotingOfTableAndColumnNames)
 // a "$(" in any name is written as the runner's literal "$!(" (the alias is the person's own text).
 TEST_P(Templates, SchemaAndMacroTextInNames)
 {
-    const std::pair<TemplateTable, const wchar_t*> tables[] = {
-        {Own(L"T"), L"T"},
-        {{L"T", L"hr"}, L"hr.T"},
-        {{L"Order Items", L"Sales Dept"}, L"\"Sales Dept\".\"Order Items\""},
-        {{L"orders_$(.Year)", L""}, L"\"orders_$!(.Year)\""},
-        {{L"t", L"s$(X)"}, L"\"s$!(X)\".t"},
+    const std::pair<QualifiedName, const wchar_t*> tables[] = {
+        {{{}, L"", L"T"}, L"T"},
+        {{{}, L"hr", L"T"}, L"hr.T"},
+        {{{}, L"Sales Dept", L"Order Items"}, L"\"Sales Dept\".\"Order Items\""},
+        {{{}, L"", L"orders_$(.Year)"}, L"\"orders_$!(.Year)\""},
+        {{{}, L"s$(X)", L"t"}, L"\"s$!(X)\".t"},
     };
     for (const auto& [table, named] : tables)
     {

@@ -326,11 +326,12 @@ TEST_P(PostgresCache, CallStatementListsParametersOnly)
         std::swap(call, none);
     m_observer.Take();
     // PostgreSQL keeps no length of a function's parameter: the driver answers its default 255.
+    // Named as a table is, with its schema (the option "Quotes" is on by default).
     EXPECT_EQ(schema.GetCallStatement(call),
-              L"{ CALL " + m_schema + L".proc_call(<a, int4, 10>, <b, varchar, 255>) }");
+              L"{ CALL \"" + m_schema + L"\".\"proc_call\"(<a, int4, 10>, <b, varchar, 255>) }");
     EXPECT_EQ(m_observer.Take(),
               (Events{"ProcedureColumnAdded proc_call.a", "ProcedureColumnAdded proc_call.b"}));
-    EXPECT_EQ(schema.GetCallStatement(none), L"{ CALL " + m_schema + L".no_args() }");
+    EXPECT_EQ(schema.GetCallStatement(none), L"{ CALL \"" + m_schema + L"\".\"no_args\"() }");
     EXPECT_EQ(schema.GetCallStatement(nullptr), L"");
 }
 
