@@ -622,6 +622,19 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfOtherSchemasAreNamedWithTheirSchem
         {L"sb_employee", L"sb_hr.sb_employee", L"2"},
         {L"sb Order Items", L"\"sb Sales\".\"sb Order Items\"", L"1"},
     };
+    size_t windows = DocumentCount();
+    // The text of the window the command opened; empty (a failure) when it opened none.
+    const auto generated = [&](int command)
+    {
+        Command(command);
+        if (DocumentCount() != windows + 1)
+        {
+            ADD_FAILURE() << "no window for command " << command;
+            return wxString();
+        }
+        ++windows;
+        return NewestDocument()->GetText();
+    };
     for (const auto& table : tables)
     {
         SCOPED_TRACE(table.named);
@@ -691,6 +704,19 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
          L"y"},
         {L"public", L"plain_pub", L"public.plain_pub", {L"id", L"note"}, {L"3", L"n"}, {L"3", L"m"}, L"m"},
     };
+    size_t windows = DocumentCount();
+    // The text of the window the command opened; empty (a failure) when it opened none.
+    const auto generated = [&](int command)
+    {
+        Command(command);
+        if (DocumentCount() != windows + 1)
+        {
+            ADD_FAILURE() << "no window for command " << command;
+            return wxString();
+        }
+        ++windows;
+        return NewestDocument()->GetText();
+    };
     for (const auto& table : tables)
     {
         SCOPED_TRACE(table.named);
@@ -703,14 +729,14 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
         }
         Select(TableItemIn(table.schema, table.table));
 
-        Command(ID_INSERT_TO_EDITOR);
-        const wxString insert = NewestDocument()->GetText();
+        const wxString insert = generated(ID_INSERT_TO_EDITOR);
+        if (insert.empty())
+            continue;
         EXPECT_TRUE(insert.StartsWith(L"INSERT INTO " + named + insertList + L")\n     VALUES\n")) << insert;
         EXPECT_EQ(FrameAfterItsRun().Execute(fill(insert, table.inserted).wc_str(), false), 1);
         EXPECT_EQ(Rows(named), L"1");
 
-        Command(ID_UPDATE_TO_EDITOR);
-        wxString update = NewestDocument()->GetText();
+        wxString update = generated(ID_UPDATE_TO_EDITOR);
         EXPECT_TRUE(update.StartsWith(L"UPDATE " + named + L"\n   SET " + table.columns.front() + L" = "))
             << update;
         update.Replace(L"(1=0)", L"(1=1)");
@@ -719,13 +745,12 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
                                  L"SELECT " + wxString(table.columns.back()) + L" FROM " + named);
         EXPECT_EQ(wxString(last.IsEOF() ? L"(none)" : last.GetFieldText(0)), table.lastValue);
 
-        Command(ID_OPEN_TABLE);
-        EXPECT_EQ(NewestDocument()->GetText(), L"SELECT " + list + L"\n  FROM " + named + L";\n\n");
+        EXPECT_EQ(generated(ID_OPEN_TABLE), L"SELECT " + list + L"\n  FROM " + named + L";\n\n");
         FrameAfterItsRun();
         EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), L"1");
 
-        Command(ID_DELETE_TO_EDITOR);
-        EXPECT_EQ(FrameAfterItsRun().Execute(NewestDocument()->GetText().wc_str(), false), 1);
+        const wxString deletion = generated(ID_DELETE_TO_EDITOR);
+        EXPECT_EQ(FrameAfterItsRun().Execute(deletion.wc_str(), false), 1);
         EXPECT_EQ(Rows(named), L"0");
     }
 
@@ -740,8 +765,7 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
             bonus = item;
     ASSERT_TRUE(bonus.IsOk());
     Select(bonus);
-    Command(ID_EXECUTE_PROCEDURE);
-    const wxString call = NewestDocument()->GetText();
+    const wxString call = generated(ID_EXECUTE_PROCEDURE);
     EXPECT_EQ(call, L"{ CALL hr.add_bonus(<a, int4, 10>, <b, int4, 10>) }");
     EXPECT_EQ(FrameAfterItsRun().Execute(fill(call, {L"2", L"3"}).wc_str(), false), 1)
         << KT::MAKROS::Makro(L"$(.ErrorText)");

@@ -390,6 +390,7 @@ TEST_F(ColumnPickerPostgres, TablesOfOneNameOfferTheirOwnColumns)
         {L"hr", {L"item_no", L"title"}, L"sales", {L"sku", L"price"}},
         {L"sales", {L"sku", L"price"}, L"hr", {L"item_no", L"title"}},
     };
+    qvxtest::MessageBoxAnswers person;
     for (const auto& table : cases)
     {
         SCOPED_TRACE(table.schema);
@@ -411,6 +412,9 @@ TEST_F(ColumnPickerPostgres, TablesOfOneNameOfferTheirOwnColumns)
                 combo.ProcessWindowEvent(changed);
                 otherChosen = Chosen(d);
                 qvxtest::PressButton(d, wxID_OK);
+                // An empty list refuses OK (and warns).
+                if (d.IsModal())
+                    qvxtest::PressButton(d, wxID_CANCEL);
             });
         EXPECT_EQ(selected, table.schema + wxString(L".items"));
         EXPECT_NE(std::find(entries.begin(), entries.end(), L"hr.items"), entries.end());
