@@ -54,13 +54,14 @@ const std::vector<catalog::Field<CODBCColumn>>& CODBCColumn::Fields()
     return fields;
 }
 
-bool CODBCColumn::Columns(const wchar_t* table, const wchar_t* column)
+bool CODBCColumn::Columns(const QualifiedName& table, const wchar_t* column)
 {
-    m_strName = table ? table : L"";
+    m_strName = table.name;
     m_strColumnName = column ? column : L"";
     std::vector<std::vector<SQLWCHAR>> args;
-    return Check(SQLColumnsW(GetStatement(), CatalogArgument(args), SQL_NTS, SchemaArgument(args), SQL_NTS,
-                             Argument(m_strName, args), SQL_NTS, Argument(m_strColumnName, args), SQL_NTS));
+    return Check(SQLColumnsW(GetStatement(), Argument(table.catalog, args), SQL_NTS,
+                             Argument(table.schema, args), SQL_NTS, Argument(m_strName, args), SQL_NTS,
+                             Argument(m_strColumnName, args), SQL_NTS));
 }
 
 bool CODBCColumn::IsEqual(const CVODBCObject& other) const

@@ -8,8 +8,9 @@ class CODBCColumn : public CVCatalogRow<CODBCColumn>
 public:
     explicit CODBCColumn(CVDatabase* database = nullptr) : CVCatalogRow(database) {}
 
-    // SQLColumnsW over the owner's catalog and schema; a null or empty table or column matches all.
-    bool Columns(const wchar_t* table, const wchar_t* column);
+    // SQLColumnsW over the table's catalog and schema (none when empty); an empty table name or a
+    // null or empty column matches all.
+    bool Columns(const QualifiedName& table, const wchar_t* column);
 
     bool IsEqual(const CVODBCObject& other) const override;
     std::size_t HashKey() const override;

@@ -36,15 +36,18 @@ const std::vector<catalog::Field<CODBCForeignKey>>& CODBCForeignKey::Fields()
     return fields;
 }
 
-bool CODBCForeignKey::ForeignKeys(const wchar_t* primaryKeyTable, const wchar_t* foreignKeyTable)
+bool CODBCForeignKey::ForeignKeys(const QualifiedName& primaryKeyTable, const wchar_t* foreignKeyTable)
 {
-    m_strName = primaryKeyTable ? primaryKeyTable : L"";
+    m_strName = primaryKeyTable.name;
     m_strFKTableName = foreignKeyTable ? foreignKeyTable : L"";
     std::vector<std::vector<SQLWCHAR>> args;
-    SQLWCHAR* catalog = CatalogArgument(args);
-    SQLWCHAR* schema = SchemaArgument(args);
+    SQLWCHAR* catalog = Argument(primaryKeyTable.catalog, args);
+    SQLWCHAR* schema = Argument(primaryKeyTable.schema, args);
+    // Without a foreign-key table its side names no schema: a referring table may sit in any.
+    const bool foreignSide = !m_strFKTableName.empty();
     return Check(SQLForeignKeysW(GetStatement(), catalog, SQL_NTS, schema, SQL_NTS, Argument(m_strName, args),
-                                 SQL_NTS, catalog, SQL_NTS, schema, SQL_NTS, Argument(m_strFKTableName, args),
+                                 SQL_NTS, foreignSide ? catalog : nullptr, SQL_NTS,
+                                 foreignSide ? schema : nullptr, SQL_NTS, Argument(m_strFKTableName, args),
                                  SQL_NTS));
 }
 

@@ -13,9 +13,10 @@ class CODBCForeignKey : public CVCatalogRow<CODBCForeignKey>
 public:
     explicit CODBCForeignKey(CVDatabase* database = nullptr) : CVCatalogRow(database) {}
 
-    // SQLForeignKeysW with the owner's catalog and schema on both sides. A primary-key table alone
-    // gives the foreign keys of other tables that refer to its primary key.
-    bool ForeignKeys(const wchar_t* primaryKeyTable, const wchar_t* foreignKeyTable);
+    // SQLForeignKeysW with the primary-key table's catalog and schema (none when empty) on both
+    // sides. A primary-key table alone gives the foreign keys of the tables of any schema that refer
+    // to its primary key.
+    bool ForeignKeys(const QualifiedName& primaryKeyTable, const wchar_t* foreignKeyTable);
 
     bool IsEqual(const CVODBCObject& other) const override;
     std::size_t HashKey() const override;

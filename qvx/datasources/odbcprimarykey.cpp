@@ -18,12 +18,12 @@ const std::vector<catalog::Field<CODBCPrimaryKey>>& CODBCPrimaryKey::Fields()
     return fields;
 }
 
-bool CODBCPrimaryKey::PrimaryKeys(const wchar_t* table)
+bool CODBCPrimaryKey::PrimaryKeys(const QualifiedName& table)
 {
-    m_strName = table ? table : L"";
+    m_strName = table.name;
     std::vector<std::vector<SQLWCHAR>> args;
-    return Check(SQLPrimaryKeysW(GetStatement(), CatalogArgument(args), SQL_NTS, SchemaArgument(args),
-                                 SQL_NTS, Argument(m_strName, args), SQL_NTS));
+    return Check(SQLPrimaryKeysW(GetStatement(), Argument(table.catalog, args), SQL_NTS,
+                                 Argument(table.schema, args), SQL_NTS, Argument(m_strName, args), SQL_NTS));
 }
 
 bool CODBCPrimaryKey::IsEqual(const CVODBCObject& other) const

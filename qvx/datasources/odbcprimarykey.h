@@ -8,8 +8,8 @@ class CODBCPrimaryKey : public CVCatalogRow<CODBCPrimaryKey>
 public:
     explicit CODBCPrimaryKey(CVDatabase* database = nullptr) : CVCatalogRow(database) {}
 
-    // SQLPrimaryKeysW over the owner's catalog and schema.
-    bool PrimaryKeys(const wchar_t* table);
+    // SQLPrimaryKeysW over the table's catalog and schema (none when empty).
+    bool PrimaryKeys(const QualifiedName& table);
 
     bool IsEqual(const CVODBCObject& other) const override;
     std::size_t HashKey() const override;

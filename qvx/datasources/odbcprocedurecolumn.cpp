@@ -31,14 +31,19 @@ const std::vector<catalog::Field<CODBCProcedureColumn>>& CODBCProcedureColumn::F
     return fields;
 }
 
-bool CODBCProcedureColumn::ProcedureColumns(const wchar_t* procedure, const wchar_t* column)
+bool CODBCProcedureColumn::ProcedureColumns(const QualifiedName& procedure, const wchar_t* column)
 {
-    m_strProcedureName = procedure ? procedure : L"";
+    m_strProcedureName = procedure.name;
     m_strColumnName = column ? column : L"";
     std::vector<std::vector<SQLWCHAR>> args;
-    return Check(SQLProcedureColumnsW(GetStatement(), CatalogArgument(args), SQL_NTS, SchemaArgument(args),
-                                      SQL_NTS, Argument(m_strProcedureName, args), SQL_NTS,
-                                      Argument(m_strColumnName, args), SQL_NTS));
+    return Check(SQLProcedureColumnsW(
+        GetStatement(), Argument(procedure.catalog, args), SQL_NTS, Argument(procedure.schema, args), SQL_NTS,
+        Argument(m_strProcedureName, args), SQL_NTS, Argument(m_strColumnName, args), SQL_NTS));
+}
+
+QualifiedName CODBCProcedureColumn::GetQualifiedName() const
+{
+    return {m_strProcedureCat, m_strProcedureSchem, m_strProcedureName};
 }
 
 bool CODBCProcedureColumn::IsEqual(const CVODBCObject& other) const

@@ -9,13 +9,16 @@ class CODBCProcedureColumn : public CVCatalogRow<CODBCProcedureColumn>
 public:
     explicit CODBCProcedureColumn(CVDatabase* database = nullptr) : CVCatalogRow(database) {}
 
-    // SQLProcedureColumnsW over the owner's catalog and schema; a null or empty column matches all.
-    bool ProcedureColumns(const wchar_t* procedure, const wchar_t* column);
+    // SQLProcedureColumnsW over the procedure's catalog and schema (none when empty); a null or
+    // empty column matches all.
+    bool ProcedureColumns(const QualifiedName& procedure, const wchar_t* column);
 
     bool IsEqual(const CVODBCObject& other) const override;
     std::size_t HashKey() const override;
     CString GetApiDescription() const override;
     CString GetName() const override { return m_strColumnName; }
+    // The procedure's catalog, schema and name.
+    QualifiedName GetQualifiedName() const override;
 
     static const std::vector<catalog::Field<CODBCProcedureColumn>>& Fields();
     static constexpr bool ShowsBaseGroup = false;

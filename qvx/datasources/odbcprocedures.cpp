@@ -30,6 +30,11 @@ bool CODBCProcedures::Procedures(const wchar_t* name)
                                 Argument(m_strProcedureName, args), SQL_NTS));
 }
 
+QualifiedName CODBCProcedures::GetQualifiedName() const
+{
+    return {m_strProcedureCat, m_strProcedureSchem, m_strProcedureName};
+}
+
 bool CODBCProcedures::IsEqual(const CVODBCObject& other) const
 {
     const auto* procedure = dynamic_cast<const CODBCProcedures*>(&other);

@@ -21,6 +21,7 @@ public:
     void ToString(CString& text) const override;
     CString GetApiDescription() const override;
     CString GetName() const override { return m_strProcedureName; }
+    QualifiedName GetQualifiedName() const override;
     CString GetMacroValue(const wchar_t* name) const override;
 
     // NUM_INPUT_PARAMS, NUM_OUTPUT_PARAMS and NUM_RESULT_SETS (columns 4 to 6) are not read.

@@ -41,12 +41,13 @@ const std::vector<catalog::Field<CODBCStatistics>>& CODBCStatistics::Fields()
     return fields;
 }
 
-bool CODBCStatistics::Statistics(const wchar_t* table, SQLUSMALLINT unique)
+bool CODBCStatistics::Statistics(const QualifiedName& table, SQLUSMALLINT unique)
 {
-    m_strName = table ? table : L"";
+    m_strName = table.name;
     std::vector<std::vector<SQLWCHAR>> args;
-    return Check(SQLStatisticsW(GetStatement(), CatalogArgument(args), SQL_NTS, SchemaArgument(args), SQL_NTS,
-                                Argument(m_strName, args), SQL_NTS, unique, SQL_QUICK));
+    return Check(SQLStatisticsW(GetStatement(), Argument(table.catalog, args), SQL_NTS,
+                                Argument(table.schema, args), SQL_NTS, Argument(m_strName, args), SQL_NTS,
+                                unique, SQL_QUICK));
 }
 
 bool CODBCStatistics::IsEqual(const CVODBCObject& other) const

@@ -9,9 +9,9 @@ class CODBCStatistics : public CVCatalogRow<CODBCStatistics>
 public:
     explicit CODBCStatistics(CVDatabase* database = nullptr) : CVCatalogRow(database) {}
 
-    // SQLStatisticsW over the owner's catalog and schema; unique is SQL_INDEX_UNIQUE or
-    // SQL_INDEX_ALL, and the statistics are asked for quickly (SQL_QUICK).
-    bool Statistics(const wchar_t* table, SQLUSMALLINT unique);
+    // SQLStatisticsW over the table's catalog and schema (none when empty); unique is
+    // SQL_INDEX_UNIQUE or SQL_INDEX_ALL, and the statistics are asked for quickly (SQL_QUICK).
+    bool Statistics(const QualifiedName& table, SQLUSMALLINT unique);
 
     bool IsEqual(const CVODBCObject& other) const override;
     std::size_t HashKey() const override;

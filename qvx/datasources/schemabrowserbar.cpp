@@ -481,27 +481,33 @@ int CSchemaBrowserBar::LoadItemChildren(const wxTreeItemId& item)
     { return VELM::ODBC::Functions::IsSupported(database->m_hdbc, function); };
     const wchar_t* const noProcedures = L"Prozeduren und/oder Funktionen werden von Ihrem ODBC-Treiber nicht "
                                         L"unterstützt (SQL_API_SQLPROCEDURES).";
+    // The folder's table as its row names it: a name alone may stand for tables of several schemas.
+    const wxTreeItemId tableItem = FindAncestorOfKind(item, SBI_TABLE);
+    const auto* tableRow =
+        tableItem.IsOk() ? dynamic_cast<const CVODBCObject*>(m_pTree->GetObject(tableItem)) : nullptr;
+    const QualifiedName tableName = tableRow ? tableRow->GetQualifiedName() : QualifiedName();
     std::vector<CVODBCObject*> rows;
     switch (GetItemKind(item))
     {
     case SBI_COLUMNS:
-        database->GetColumns(rows, table);
+        if (!tableName.name.empty())
+            database->GetColumns(rows, tableName);
         return rows.empty() ? warn(wxString::Format(L"Die Tabelle '%s' hat keine Spalten.", table)) : 0;
     case SBI_INDEXES:
-        database->GetStatistics(rows, table, 1);
+        database->GetStatistics(rows, tableName, 1);
         return rows.empty() ? warn(wxString::Format(L"Die Tabelle '%s' hat keinen Index.", table)) : 0;
     case SBI_PRIMARY_KEYS:
         if (!supported(SQL_API_SQLPRIMARYKEYS))
             return warn(L"Primärschlüssel werden von Ihrem ODBC-Treiber nicht unterstützt "
                         L"(SQL_API_SQLPRIMARYKEYS, vgl. Interface Conformance Level).");
-        database->GetPrimaryKeys(rows, table);
+        database->GetPrimaryKeys(rows, tableName);
         return rows.empty() ? warn(wxString::Format(L"Die Tabelle '%s' hat keinen Primärschlüssel.", table))
                             : 0;
     case SBI_FOREIGN_KEYS:
         if (!supported(SQL_API_SQLFOREIGNKEYS))
             return warn(L"Fremdschlüssel werden von Ihrem ODBC-Treiber nicht unterstützt "
                         L"(SQL_API_SQLFOREIGNKEYS, vgl. Interface Conformance Level).");
-        database->GetForeignKeys(rows, table);
+        database->GetForeignKeys(rows, tableName);
         return rows.empty() ? warn(wxString::Format(L"Die Tabelle '%s' hat keine Fremdschlüssel.", table))
                             : 0;
     case SBI_PROCEDURES:
@@ -514,7 +520,7 @@ int CSchemaBrowserBar::LoadItemChildren(const wxTreeItemId& item)
             return warn(noProcedures);
         if (const auto* procedure = dynamic_cast<const CVODBCObject*>(m_pTree->GetObject(item)))
         {
-            database->GetProcedureColumns(rows, procedure->GetName());
+            database->GetProcedureColumns(rows, procedure->GetQualifiedName());
             return rows.empty() ? 1 : 0;
         }
         return 0;

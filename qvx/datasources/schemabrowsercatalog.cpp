@@ -11,6 +11,8 @@
 
 #include "velkit/ui/vtreectrl.h"
 
+#include <algorithm>
+
 namespace
 {
 int ParameterImage(const CODBCProcedureColumn& column)
@@ -51,19 +53,8 @@ wxTreeItemId CSchemaBrowserBar::InsertObjectItem(const wxString& text, int image
 wxTreeItemId CSchemaBrowserBar::FindTableItem(const wxTreeItemId& dsnItem, const CVODBCObject& row) const
 {
     CVDatabase* database = GetItemDatabase(dsnItem);
-    if (!database)
-        return wxTreeItemId();
-    // The cache compares names without case; the row belongs to the one table of exactly its name.
-    std::vector<CVODBCObject*> tables;
-    database->GetTables(tables, row.m_strName.wc_str());
-    const CVODBCObject* table = nullptr;
-    for (const CVODBCObject* candidate : tables)
-        if (candidate->m_strName == row.m_strName)
-        {
-            if (table)
-                return wxTreeItemId();
-            table = candidate;
-        }
+    // The row belongs to the table of exactly its catalog, schema and name.
+    const CODBCTable* table = database ? database->GetSchema().FindTable(row.GetQualifiedName()) : nullptr;
     return table ? FindObjectItem(table) : wxTreeItemId();
 }
 
@@ -227,9 +218,21 @@ void CSchemaBrowserBar::OnProcedureColumnAdded(CVDSN* pDSN, CVODBCObject* pObjec
 {
     const auto* column = dynamic_cast<const CODBCProcedureColumn*>(pObject);
     const wxTreeItemId dsnItem = pDSN && column ? FindDSNItem(*pDSN) : wxTreeItemId();
-    const wxTreeItemId folder = dsnItem.IsOk() ? FindChildOfKind(dsnItem, SBI_PROCEDURES) : wxTreeItemId();
-    const wxTreeItemId procedure =
-        folder.IsOk() ? m_pTree->GetChildItemByName(folder, column->m_strProcedureName) : wxTreeItemId();
+    CVDatabase* database = dsnItem.IsOk() ? GetItemDatabase(dsnItem) : nullptr;
+    if (!database)
+        return;
+    // The parameter belongs to the procedure of exactly its schema and name (a driver may name a
+    // catalog for the parameter where it named none for the procedure).
+    std::vector<CVODBCObject*> procedures;
+    database->GetProcedures(procedures, column->m_strProcedureName.wc_str());
+    const auto found = std::find_if(procedures.begin(), procedures.end(),
+                                    [column](const CVODBCObject* candidate)
+                                    {
+                                        const QualifiedName name = candidate->GetQualifiedName();
+                                        return name.schema == column->m_strProcedureSchem &&
+                                               name.name == column->m_strProcedureName;
+                                    });
+    const wxTreeItemId procedure = found != procedures.end() ? FindObjectItem(*found) : wxTreeItemId();
     if (!procedure.IsOk())
         return;
     RemovePlaceholder(procedure);

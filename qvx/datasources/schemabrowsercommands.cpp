@@ -42,7 +42,7 @@ using namespace SchemaBrowserCommand;
 namespace
 {
 // The template of each table statement, in the order of TABLE_SCRIPT_COMMANDS.
-using StatementBuilder = bool (*)(const CVDSN&, const TemplateTable&, CString&);
+using StatementBuilder = bool (*)(const CVDSN&, const QualifiedName&, CString&);
 const StatementBuilder STATEMENT_BUILDERS[] = {BuildSelectStatement, BuildInsertStatement,
                                                BuildUpdateStatement, BuildDeleteStatement};
 static_assert(std::size(STATEMENT_BUILDERS) == std::size(TABLE_SCRIPT_COMMANDS));
@@ -75,11 +75,11 @@ void NewQueryWindow(const CVDSN& dsn, const CString& text, bool run)
         app->NewQueryWindow(dsn, text.wc_str(), run);
 }
 
-// The table of a table item as its catalog row names it, schema included; no name without a row.
-TemplateTable TableOf(const CVTreeCtrl& tree, const wxTreeItemId& item)
+// The table of a table item as its catalog row names it; no name without a row.
+QualifiedName TableOf(const CVTreeCtrl& tree, const wxTreeItemId& item)
 {
     const auto* row = dynamic_cast<const CVODBCObject*>(tree.GetObject(item));
-    return row ? TemplateTable{row->m_strName, row->m_strSchema} : TemplateTable();
+    return row ? row->GetQualifiedName() : QualifiedName();
 }
 } // namespace
 
@@ -244,13 +244,9 @@ void CSchemaBrowserBar::OnDataTypes()
     {
         CString table, column;
         GetItemContext(item, dialog.m_DSN, table, column);
-        // A table the cache holds twice under this name (two schemas) preselects no type.
-        std::vector<CVODBCObject*> columns;
-        if (CVDatabase* database = GetItemDatabase(item);
-            database && !table.empty() && !column.empty() &&
-            database->GetColumns(columns, table, column.wc_str()) && columns.size() == 1)
-            if (const auto* row = dynamic_cast<const CODBCColumn*>(columns.front()))
-                dialog.m_strTypeName = row->m_strTypeName;
+        // The item shows the column's own row: its table's, whatever other schema has that name.
+        if (const auto* row = dynamic_cast<const CODBCColumn*>(m_pTree->GetObject(item)))
+            dialog.m_strTypeName = row->m_strTypeName;
     }
     else
         dialog.m_DSN = GetItemDSN(item);
@@ -294,7 +290,7 @@ bool CSchemaBrowserBar::BuildTableStatement(int command, CVDSN& dsn, CString& st
     const wxTreeItemId item = SelectedItem();
     if (!SelectedOpenDatabase(dsn) || GetItemKind(item) != SBI_TABLE)
         return false;
-    const TemplateTable table = TableOf(*m_pTree, item);
+    const QualifiedName table = TableOf(*m_pTree, item);
     if (table.name.empty())
         return false;
     if (command == ID_OPEN_TABLE)
@@ -372,9 +368,9 @@ void CSchemaBrowserBar::OnSelectStatement()
     const wxTreeItemId item = SelectedItem();
     if (!database || GetItemKind(item) != SBI_TABLE)
         return;
-    const TemplateTable table = TableOf(*m_pTree, item);
+    const QualifiedName table = TableOf(*m_pTree, item);
     TemplateColumns columns;
-    if (!database->GetColumnNames(columns.names, table.name))
+    if (!database->GetColumnNames(columns.names, table))
         columns.names.clear();
     NewQueryWindow(dsn, ComposeSelectStatement(*database, table, columns), false);
 }

@@ -19,16 +19,16 @@ CString JoinWithPrefixes(const CStringArray& items, const wchar_t* first, const 
     return text;
 }
 
-CStringArray Placeholders(CVDatabase& database, const TemplateTable& table, const CStringArray& columns)
+CStringArray Placeholders(CVDatabase& database, const QualifiedName& table, const CStringArray& columns)
 {
     // The whole table first: a cache that loaded a single column would know no other.
     std::vector<CVODBCObject*> loaded;
-    database.GetColumns(loaded, table.name);
+    database.GetColumns(loaded, table);
     CStringArray placeholders;
     for (const CString& column : columns)
     {
         CString typeInfo;
-        if (!database.GetColumnTypeInfo(table.name, column, typeInfo))
+        if (!database.GetColumnTypeInfo(table, column, typeInfo))
             typeInfo.clear();
         placeholders.Add(FormatValuePlaceholder(typeInfo, column));
     }
@@ -43,7 +43,7 @@ CStringArray Quoted(const CVDatabase& database, const CStringArray& names)
     return quoted;
 }
 
-CString Quoted(const CVDatabase& database, const TemplateTable& table)
+CString Quoted(const CVDatabase& database, const QualifiedName& table)
 {
     return database.QuoteTableName(table.schema, table.name);
 }
@@ -65,7 +65,7 @@ CString FormatValuePlaceholder(const wxString& typeInfo, const wxString& column)
                            suffix);
 }
 
-CString ComposeSelectStatement(const CVDatabase& database, const TemplateTable& table,
+CString ComposeSelectStatement(const CVDatabase& database, const QualifiedName& table,
                                const TemplateColumns& columns)
 {
     CStringArray items = Quoted(database, columns.names);
@@ -81,7 +81,7 @@ CString ComposeSelectStatement(const CVDatabase& database, const TemplateTable& 
     return text;
 }
 
-CString ComposeInsertStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns)
+CString ComposeInsertStatement(CVDatabase& database, const QualifiedName& table, const CStringArray& columns)
 {
     if (columns.empty())
         return CString();
@@ -92,7 +92,7 @@ CString ComposeInsertStatement(CVDatabase& database, const TemplateTable& table,
            JoinWithPrefixes(Placeholders(database, table, columns), first, further) + L")";
 }
 
-CString ComposeUpdateStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns)
+CString ComposeUpdateStatement(CVDatabase& database, const QualifiedName& table, const CStringArray& columns)
 {
     if (columns.empty())
         return CString();
@@ -104,7 +104,7 @@ CString ComposeUpdateStatement(CVDatabase& database, const TemplateTable& table,
            L"\n WHERE (1=0) -- Filterbedingung angeben";
 }
 
-CString ComposeDeleteStatement(const CVDatabase& database, const TemplateTable& table)
+CString ComposeDeleteStatement(const CVDatabase& database, const QualifiedName& table)
 {
     return L"DELETE FROM " + Quoted(database, table);
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The texts of the statements the schema browser generates for one table, and the script that
 // frames a generated SELECT. Everything here works on a database and a column choice already
-// made, with no window: the column picker runs before, in the commands that call these. Every
-// table and column name is written by CVDatabase::QuoteTableName and QuoteIdentifier, so the text
-// runs as generated: the table with its schema, macro text in a name as the runner's literal.
+// made, with no window: the column picker runs before, in the commands that call these. A table is
+// named as its catalog row names it (its catalog and schema empty where the driver reports none),
+// and its columns' types are those of exactly that table. Every table and column name is written by
+// CVDatabase::QuoteTableName and QuoteIdentifier, so the text runs as generated: the table with its
+// schema, macro text in a name as the runner's literal.
+
+#include "vodbcobject.h"
 
 #include "platform/clock.h"
 #include "platform/text.h"
@@ -12,13 +16,6 @@ class CVDatabase;
 class CVDSN;
 class COptionsSQL;
 class COptionsGrid;
-
-// A table as its catalog row names it; the schema stays empty where the driver reports none.
-struct TemplateTable
-{
-    CString name;
-    CString schema;
-};
 
 // The columns the person chose for a statement, in their order, and the SELECT's table alias.
 struct TemplateColumns
@@ -29,15 +26,15 @@ struct TemplateColumns
 
 // "SELECT a,\n       b\n  FROM t" (with "AS alias" and "alias." before each column when an alias
 // is set); "*" when no column is chosen.
-CString ComposeSelectStatement(const CVDatabase& database, const TemplateTable& table,
+CString ComposeSelectStatement(const CVDatabase& database, const QualifiedName& table,
                                const TemplateColumns& columns);
 // "INSERT INTO t\n           ( a\n           , b)\n     VALUES\n           ( <a>\n           , <b>)"
 // with one value placeholder per column. Empty when no column is chosen.
-CString ComposeInsertStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns);
+CString ComposeInsertStatement(CVDatabase& database, const QualifiedName& table, const CStringArray& columns);
 // "UPDATE t\n   SET a = <a>\n      ,b = <b>\n WHERE (1=0) -- Filterbedingung angeben": the condition
 // matches no row until the person writes one. Empty when no column is chosen.
-CString ComposeUpdateStatement(CVDatabase& database, const TemplateTable& table, const CStringArray& columns);
-CString ComposeDeleteStatement(const CVDatabase& database, const TemplateTable& table);
+CString ComposeUpdateStatement(CVDatabase& database, const QualifiedName& table, const CStringArray& columns);
+CString ComposeDeleteStatement(const CVDatabase& database, const QualifiedName& table);
 
 // The value placeholder of a column from the text form of its type information ("key=value" lines):
 // literal prefix, "<column, type name, column size>", literal suffix; a missing key gives an empty

@@ -21,9 +21,9 @@ CVDatabase* OpenDatabase(const CVDSN& dsn)
 }
 
 // The picker's columns and alias; false when the builder stops here.
-bool ChooseColumns(const CVDSN& dsn, const wxString& table, TemplateColumns& chosen)
+bool ChooseColumns(const CVDSN& dsn, const QualifiedName& table, TemplateColumns& chosen)
 {
-    CSelectColumnsDlg dialog(dsn, table.wc_str(), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    CSelectColumnsDlg dialog(dsn, table, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     const int& show = AppServices::GetOptions().SchemaBrowser.ShowSelectColDlg;
     if (show == 1)
     {
@@ -40,11 +40,11 @@ bool ChooseColumns(const CVDSN& dsn, const wxString& table, TemplateColumns& cho
 
 // The shared steps of SELECT, INSERT and UPDATE; an empty text stops the builder.
 template <typename Compose>
-bool Build(const CVDSN& dsn, const TemplateTable& table, CString& out, Compose compose)
+bool Build(const CVDSN& dsn, const QualifiedName& table, CString& out, Compose compose)
 {
     CVDatabase* database = OpenDatabase(dsn);
     TemplateColumns chosen;
-    if (!database || !ChooseColumns(dsn, table.name, chosen))
+    if (!database || !ChooseColumns(dsn, table, chosen))
         return false;
     const CString text = compose(*database, chosen);
     if (text.empty())
@@ -54,28 +54,28 @@ bool Build(const CVDSN& dsn, const TemplateTable& table, CString& out, Compose c
 }
 } // namespace
 
-bool BuildSelectStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
+bool BuildSelectStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)
 {
     return Build(dsn, table, out,
                  [&table](CVDatabase& database, const TemplateColumns& chosen)
                  { return ComposeSelectStatement(database, table, chosen); });
 }
 
-bool BuildInsertStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
+bool BuildInsertStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)
 {
     return Build(dsn, table, out,
                  [&table](CVDatabase& database, const TemplateColumns& chosen)
                  { return ComposeInsertStatement(database, table, chosen.names); });
 }
 
-bool BuildUpdateStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
+bool BuildUpdateStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)
 {
     return Build(dsn, table, out,
                  [&table](CVDatabase& database, const TemplateColumns& chosen)
                  { return ComposeUpdateStatement(database, table, chosen.names); });
 }
 
-bool BuildDeleteStatement(const CVDSN& dsn, const TemplateTable& table, CString& out)
+bool BuildDeleteStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)
 {
     const CVDatabase* database = OpenDatabase(dsn);
     if (!database)

@@ -10,8 +10,8 @@ class CVDSN;
 // True with the text in out. False, out unchanged, when the data source has no open database, the
 // picker was cancelled (unless the person switched it off in there), the option holds a value other
 // than 0 or 1, or (INSERT, UPDATE) no column was chosen.
-bool BuildSelectStatement(const CVDSN& dsn, const TemplateTable& table, CString& out);
-bool BuildInsertStatement(const CVDSN& dsn, const TemplateTable& table, CString& out);
-bool BuildUpdateStatement(const CVDSN& dsn, const TemplateTable& table, CString& out);
+bool BuildSelectStatement(const CVDSN& dsn, const QualifiedName& table, CString& out);
+bool BuildInsertStatement(const CVDSN& dsn, const QualifiedName& table, CString& out);
+bool BuildUpdateStatement(const CVDSN& dsn, const QualifiedName& table, CString& out);
 // No picker: false only without an open database.
-bool BuildDeleteStatement(const CVDSN& dsn, const TemplateTable& table, CString& out);
+bool BuildDeleteStatement(const CVDSN& dsn, const QualifiedName& table, CString& out);

@@ -218,35 +218,37 @@ bool CVDatabase::GetTableNames(CStringArray& out, const wchar_t* tableName, cons
     return true;
 }
 
-bool CVDatabase::GetColumns(std::vector<CVODBCObject*>& out, const wxString& table, const wchar_t* column,
-                            bool refresh)
+bool CVDatabase::GetColumns(std::vector<CVODBCObject*>& out, const QualifiedName& table,
+                            const wchar_t* column, bool refresh)
 {
-    m_Schema.GetColumns(out, table.wc_str(), column, refresh);
+    m_Schema.GetColumns(out, table, column, refresh);
     return true;
 }
 
-bool CVDatabase::GetColumnNames(CStringArray& out, const wxString& table, const wchar_t* column, bool refresh)
+bool CVDatabase::GetColumnNames(CStringArray& out, const QualifiedName& table, const wchar_t* column,
+                                bool refresh)
 {
-    m_Schema.GetColumnNames(out, table.wc_str(), column, refresh);
+    m_Schema.GetColumnNames(out, table, column, refresh);
     return true;
 }
 
-bool CVDatabase::GetStatistics(std::vector<CVODBCObject*>& out, const wxString& table, SQLUSMALLINT unique)
+bool CVDatabase::GetStatistics(std::vector<CVODBCObject*>& out, const QualifiedName& table,
+                               SQLUSMALLINT unique)
 {
-    m_Schema.GetStatistics(out, table.wc_str(), unique, false);
+    m_Schema.GetStatistics(out, table, unique, false);
     return true;
 }
 
-bool CVDatabase::GetPrimaryKeys(std::vector<CVODBCObject*>& out, const wxString& table)
+bool CVDatabase::GetPrimaryKeys(std::vector<CVODBCObject*>& out, const QualifiedName& table)
 {
     const size_t before = out.size();
-    return m_Schema.GetPrimaryKeys(out, table.wc_str(), false) > before;
+    return m_Schema.GetPrimaryKeys(out, table, false) > before;
 }
 
-bool CVDatabase::GetForeignKeys(std::vector<CVODBCObject*>& out, const wxString& table)
+bool CVDatabase::GetForeignKeys(std::vector<CVODBCObject*>& out, const QualifiedName& table)
 {
     const size_t before = out.size();
-    return m_Schema.GetForeignKeys(out, table.wc_str(), false) > before;
+    return m_Schema.GetForeignKeys(out, table, false) > before;
 }
 
 bool CVDatabase::GetProcedures(std::vector<CVODBCObject*>& out, const wchar_t* procedure)
@@ -255,9 +257,9 @@ bool CVDatabase::GetProcedures(std::vector<CVODBCObject*>& out, const wchar_t* p
     return true;
 }
 
-bool CVDatabase::GetProcedureColumns(std::vector<CVODBCObject*>& out, const wxString& procedure)
+bool CVDatabase::GetProcedureColumns(std::vector<CVODBCObject*>& out, const QualifiedName& procedure)
 {
-    m_Schema.GetProcedureColumns(out, procedure.wc_str(), nullptr, false);
+    m_Schema.GetProcedureColumns(out, procedure, nullptr, false);
     return true;
 }
 
@@ -277,7 +279,7 @@ bool CVDatabase::GetTypeNames(CStringArray& out, SQLSMALLINT sqlType)
     return true;
 }
 
-bool CVDatabase::GetColumnTypeInfo(const wxString& table, const wxString& column, CString& out)
+bool CVDatabase::GetColumnTypeInfo(const QualifiedName& table, const wxString& column, CString& out)
 {
     std::vector<CVODBCObject*> columns;
     GetColumns(columns, table, column.wc_str());

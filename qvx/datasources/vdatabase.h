@@ -74,8 +74,10 @@ public:
     // "ODBC Version", in this order.
     void WriteInfo(CVRegistry& info) const;
 
-    // The schema cache: the getters hand out the cache's rows (it keeps owning them). RefreshSchema
-    // reloads tables and procedures and every kind loaded before, announcing the changes.
+    // The schema cache: the getters hand out the cache's rows (it keeps owning them). A table or
+    // procedure is named as its catalog row names it (CODBCTable::GetQualifiedName); a name alone,
+    // as a person writes it, is first resolved (ResolveTableName). RefreshSchema reloads tables and
+    // procedures and every kind loaded before, announcing the changes.
     CVSchema& GetSchema() { return m_Schema; }
     void RefreshSchema();
     void SetSchemaFromConnectionInfo(const CVConnectionInfo& info);
@@ -85,17 +87,20 @@ public:
                    const wchar_t* tableType = nullptr);
     bool GetTableNames(CStringArray& out, const wchar_t* tableName = nullptr,
                        const wchar_t* tableType = nullptr);
-    bool GetColumns(std::vector<CVODBCObject*>& out, const wxString& table, const wchar_t* column = nullptr,
-                    bool refresh = false);
-    bool GetColumnNames(CStringArray& out, const wxString& table, const wchar_t* column = nullptr,
+    // The cached table of that name (see CVSchema::ResolveTableName).
+    QualifiedName ResolveTableName(const wxString& name) const { return m_Schema.ResolveTableName(name); }
+    // An empty table name: the columns of every table.
+    bool GetColumns(std::vector<CVODBCObject*>& out, const QualifiedName& table,
+                    const wchar_t* column = nullptr, bool refresh = false);
+    bool GetColumnNames(CStringArray& out, const QualifiedName& table, const wchar_t* column = nullptr,
                         bool refresh = false);
-    bool GetStatistics(std::vector<CVODBCObject*>& out, const wxString& table, SQLUSMALLINT unique);
-    bool GetPrimaryKeys(std::vector<CVODBCObject*>& out, const wxString& table);
-    bool GetForeignKeys(std::vector<CVODBCObject*>& out, const wxString& table);
+    bool GetStatistics(std::vector<CVODBCObject*>& out, const QualifiedName& table, SQLUSMALLINT unique);
+    bool GetPrimaryKeys(std::vector<CVODBCObject*>& out, const QualifiedName& table);
+    bool GetForeignKeys(std::vector<CVODBCObject*>& out, const QualifiedName& table);
     bool GetProcedures(std::vector<CVODBCObject*>& out, const wchar_t* procedure = nullptr);
-    bool GetProcedureColumns(std::vector<CVODBCObject*>& out, const wxString& procedure);
+    bool GetProcedureColumns(std::vector<CVODBCObject*>& out, const QualifiedName& procedure);
     bool GetTypeNames(CStringArray& out, SQLSMALLINT sqlType);
-    bool GetColumnTypeInfo(const wxString& table, const wxString& column, CString& out);
+    bool GetColumnTypeInfo(const QualifiedName& table, const wxString& column, CString& out);
 
     // Not null while the connection is open: the test of "open" everywhere.
     SQLHDBC m_hdbc = SQL_NULL_HDBC;

@@ -133,6 +133,11 @@ CString CVODBCObject::GetColumnName() const
     return CString();
 }
 
+QualifiedName CVODBCObject::GetQualifiedName() const
+{
+    return {m_strCatalog, m_strSchema, m_strName};
+}
+
 void CVODBCObject::FillPropertyGrid(CVPropertyGroups& groups) const
 {
     catalog::Group(groups, L"IDC_GENERAL");

@@ -25,6 +25,18 @@ namespace platform
 class OdbcStatement;
 }
 
+// A table or procedure as its catalog row names it: the catalog and schema as the driver reported
+// them (empty where it reported none) and the name. Every catalog call about the object passes all
+// three, and the schema cache files the object's rows under them, so a name that two schemas hold
+// stays two objects.
+struct QualifiedName
+{
+    CString catalog;
+    CString schema;
+    CString name;
+    bool operator==(const QualifiedName&) const = default;
+};
+
 class CVODBCObject;
 // Borrowed pointers to catalog objects, as the cache's getters hand them out.
 using CVODBCObjectArray = std::vector<CVODBCObject*>;
@@ -57,6 +69,9 @@ public:
     virtual CString GetApiDescription() const;
     virtual CString GetName() const;
     virtual CString GetColumnName() const;
+    // The table (foreign keys: the referenced table) or procedure the row belongs to. Base: the
+    // catalog, schema and name fields.
+    virtual QualifiedName GetQualifiedName() const;
     virtual void FillPropertyGrid(CVPropertyGroups& groups) const;
     // The value of an object macro such as "$(.TableName)"; empty for names the class has none for.
     virtual CString GetMacroValue(const wchar_t* name) const;

@@ -40,6 +40,62 @@ size_t AppendNames(CStringArray& out, const CVODBCObjectArray& rows)
         out.Add(row->GetName());
     return out.size();
 }
+
+// One part of a cache key: its length, then the text, so no catalog, schema and name add up to
+// the key of others.
+void AppendKeyPart(CString& key, const CString& part)
+{
+    wchar_t digits[24];
+    int count = 0;
+    for (size_t length = part.length(); count == 0 || length; length /= 10)
+        digits[count++] = wchar_t(L'0' + length % 10);
+    while (count)
+        key += digits[--count];
+    key += L':';
+    key += part;
+}
+
+// Into a text the caller keeps: a refresh keys every fetched row and allocates nothing for it.
+void MakeKey(CString& key, const CString& catalog, const CString& schema, const CString& name)
+{
+    key.clear();
+    AppendKeyPart(key, catalog);
+    AppendKeyPart(key, schema);
+    AppendKeyPart(key, name);
+}
+
+CString KeyOf(const QualifiedName& name)
+{
+    CString key;
+    MakeKey(key, name.catalog, name.schema, name.name);
+    return key;
+}
+
+// The rows a kind files under one table (procedure) name it in their first three fields.
+template <typename Row> void TableKeyOf(const Row& row, CString& key)
+{
+    MakeKey(key, row.m_strCatalog, row.m_strSchema, row.m_strName);
+}
+
+// A procedure's columns go under its schema and name alone: a driver may name a catalog for the
+// columns where it named none for the procedure.
+void ProcedureKeyOf(const CODBCProcedureColumn& row, CString& key)
+{
+    MakeKey(key, CString(), row.m_strProcedureSchem, row.m_strProcedureName);
+}
+
+CString ProcedureKey(const QualifiedName& procedure)
+{
+    return KeyOf({CString(), procedure.schema, procedure.name});
+}
+
+// The table (procedure) whose rows a key holds, read from its first row; a map drops a key with
+// its last row.
+template <typename Row> QualifiedName NameUnder(const CVMapStringToObArray<Row>& map, const CString& key)
+{
+    const Row* row = map.GetElementAt(key, 0);
+    return row ? row->GetQualifiedName() : QualifiedName();
+}
 } // namespace
 
 CVSchema::CVSchema(CVDatabase* database) : m_pDatabase(database) {}
@@ -74,25 +130,25 @@ void CVSchema::RefreshAll()
     RefreshTables(nullptr, nullptr);
     // One call per table would cost the driver a walk over all tables each: N² in all.
     if (m_bAllColumns)
-        LoadColumns(L"", nullptr, true);
+        LoadColumns(QualifiedName(), nullptr, true);
     else
         // A key an earlier step removed is skipped.
-        for (const CString& table : catalog::Keys(m_Columns))
-            if (m_Columns.GetCount(table))
-                RefreshColumns(table, nullptr);
-    for (const CString& table : catalog::Keys(m_Statistics))
-        if (m_Statistics.GetCount(table))
-            RefreshStatistics(table, SQL_INDEX_ALL);
-    for (const CString& table : catalog::Keys(m_PrimaryKeys))
-        if (m_PrimaryKeys.GetCount(table))
-            RefreshPrimaryKeys(table);
-    for (const CString& table : catalog::Keys(m_ForeignKeys))
-        if (m_ForeignKeys.GetCount(table))
-            RefreshForeignKeys(table);
+        for (const CString& key : catalog::Keys(m_Columns))
+            if (m_Columns.GetCount(key))
+                RefreshColumns(NameUnder(m_Columns, key), nullptr);
+    for (const CString& key : catalog::Keys(m_Statistics))
+        if (m_Statistics.GetCount(key))
+            RefreshStatistics(NameUnder(m_Statistics, key), SQL_INDEX_ALL);
+    for (const CString& key : catalog::Keys(m_PrimaryKeys))
+        if (m_PrimaryKeys.GetCount(key))
+            RefreshPrimaryKeys(NameUnder(m_PrimaryKeys, key));
+    for (const CString& key : catalog::Keys(m_ForeignKeys))
+        if (m_ForeignKeys.GetCount(key))
+            RefreshForeignKeys(NameUnder(m_ForeignKeys, key));
     RefreshProcedures(nullptr);
-    for (const CString& procedure : catalog::Keys(m_ProcedureColumns))
-        if (m_ProcedureColumns.GetCount(procedure))
-            RefreshProcedureColumns(procedure);
+    for (const CString& key : catalog::Keys(m_ProcedureColumns))
+        if (m_ProcedureColumns.GetCount(key))
+            RefreshProcedureColumns(NameUnder(m_ProcedureColumns, key));
 }
 
 void CVSchema::RefreshTables(const wchar_t* name, const wchar_t* type)
@@ -113,51 +169,52 @@ void CVSchema::RefreshTables(const wchar_t* name, const wchar_t* type)
     refresh.Run(cursor, [&](CODBCTable& rows) { return rows.Tables(name, type); });
 }
 
-bool CVSchema::RefreshColumns(const wchar_t* table, const wchar_t* column)
+bool CVSchema::RefreshColumns(const QualifiedName& table, const wchar_t* column)
 {
     return LoadColumns(table, column, false);
 }
 
-bool CVSchema::LoadColumns(const wchar_t* table, const wchar_t* column, bool onlyCachedTables)
+bool CVSchema::LoadColumns(const QualifiedName& table, const wchar_t* column, bool onlyCachedTables)
 {
-    if (!table)
-        return false;
-    const bool allTables = !*table;
+    const bool allTables = table.name.empty();
     const catalog::Announcements say =
         Announce(m_pDatabase, &CDSNManager::NotifyColumnAdded, &CDSNManager::NotifyColumnChanged,
                  &CDSNManager::NotifyColumnRemoved);
-    auto refresh = allTables ? catalog::Refresh<CODBCColumn>(m_Columns, &CODBCColumn::m_strName, say)
-                             : catalog::Refresh<CODBCColumn>(m_Columns, table, &CODBCColumn::m_strName, say);
-    refresh.covers = [table, column, allTables](const CODBCColumn& row)
-    {
-        return (allTables || Matches(row.m_strName, table)) &&
-               (!Given(column) || Matches(row.m_strColumnName, column));
-    };
+    auto refresh =
+        allTables ? catalog::Refresh<CODBCColumn>(m_Columns, &TableKeyOf<CODBCColumn>, say)
+                  : catalog::Refresh<CODBCColumn>(m_Columns, KeyOf(table), &TableKeyOf<CODBCColumn>, say);
+    refresh.covers = [column](const CODBCColumn& row)
+    { return !Given(column) || Matches(row.m_strColumnName, column); };
     std::unordered_set<CString, catalog::TextHash> cachedTables;
+    CString rowKey; // one text for every fetched row: no allocation per row
     if (onlyCachedTables)
     {
         for (const CString& key : catalog::Keys(m_Columns))
             cachedTables.insert(key);
-        refresh.keeps = [&cachedTables](const CODBCColumn& row)
-        { return cachedTables.count(row.m_strName) != 0; };
+        refresh.keeps = [&cachedTables, &rowKey](const CODBCColumn& row)
+        {
+            TableKeyOf(row, rowKey);
+            return cachedTables.count(rowKey) != 0;
+        };
     }
     refresh.dispose = &CVSchema::Dispose;
     CODBCColumn cursor(m_pDatabase);
-    const bool opened = refresh.Run(cursor, [&](CODBCColumn& rows) { return rows.Columns(table, column); });
+    // Every table: over the connection's catalog and schema, as the tables were read.
+    const QualifiedName scope = allTables ? QualifiedName{m_strCatalog, m_strSchema, CString()} : table;
+    const bool opened = refresh.Run(cursor, [&](CODBCColumn& rows) { return rows.Columns(scope, column); });
     if (allTables && !Given(column) && opened)
         m_bAllColumns = true;
     return opened;
 }
 
-bool CVSchema::RefreshStatistics(const wchar_t* table, SQLUSMALLINT unique)
+bool CVSchema::RefreshStatistics(const QualifiedName& table, SQLUSMALLINT unique)
 {
-    if (!table)
+    if (table.name.empty())
         return false;
-    catalog::Refresh<CODBCStatistics> refresh(m_Statistics, table, &CODBCStatistics::m_strName,
+    catalog::Refresh<CODBCStatistics> refresh(m_Statistics, KeyOf(table), &TableKeyOf<CODBCStatistics>,
                                               Announce(m_pDatabase, &CDSNManager::NotifyIndexAdded,
                                                        &CDSNManager::NotifyIndexChanged,
                                                        &CDSNManager::NotifyIndexRemoved));
-    refresh.covers = [table](const CODBCStatistics& row) { return Matches(row.m_strName, table); };
     // Only rows that describe an index are kept: never the table's own statistics.
     refresh.keeps = [](const CODBCStatistics& row)
     { return row.m_nType != SQL_TABLE_STAT && !row.m_strIndexName.empty(); };
@@ -166,29 +223,27 @@ bool CVSchema::RefreshStatistics(const wchar_t* table, SQLUSMALLINT unique)
     return refresh.Run(cursor, [&](CODBCStatistics& rows) { return rows.Statistics(table, unique); });
 }
 
-bool CVSchema::RefreshPrimaryKeys(const wchar_t* table)
+bool CVSchema::RefreshPrimaryKeys(const QualifiedName& table)
 {
-    if (!table)
+    if (table.name.empty())
         return false;
-    catalog::Refresh<CODBCPrimaryKey> refresh(m_PrimaryKeys, table, &CODBCPrimaryKey::m_strName,
+    catalog::Refresh<CODBCPrimaryKey> refresh(m_PrimaryKeys, KeyOf(table), &TableKeyOf<CODBCPrimaryKey>,
                                               Announce(m_pDatabase, &CDSNManager::NotifyPrimaryKeyAdded,
                                                        &CDSNManager::NotifyPrimaryKeyChanged,
                                                        &CDSNManager::NotifyPrimaryKeyRemoved));
-    refresh.covers = [table](const CODBCPrimaryKey& row) { return Matches(row.m_strName, table); };
     refresh.dispose = &CVSchema::Dispose;
     CODBCPrimaryKey cursor(m_pDatabase);
     return refresh.Run(cursor, [&](CODBCPrimaryKey& rows) { return rows.PrimaryKeys(table); });
 }
 
-bool CVSchema::RefreshForeignKeys(const wchar_t* table)
+bool CVSchema::RefreshForeignKeys(const QualifiedName& table)
 {
-    if (!table)
+    if (table.name.empty())
         return false;
-    catalog::Refresh<CODBCForeignKey> refresh(m_ForeignKeys, table, &CODBCForeignKey::m_strName,
+    catalog::Refresh<CODBCForeignKey> refresh(m_ForeignKeys, KeyOf(table), &TableKeyOf<CODBCForeignKey>,
                                               Announce(m_pDatabase, &CDSNManager::NotifyForeignKeyAdded,
                                                        &CDSNManager::NotifyForeignKeyChanged,
                                                        &CDSNManager::NotifyForeignKeyRemoved));
-    refresh.covers = [table](const CODBCForeignKey& row) { return Matches(row.m_strName, table); };
     refresh.dispose = &CVSchema::Dispose;
     CODBCForeignKey cursor(m_pDatabase);
     return refresh.Run(cursor, [&](CODBCForeignKey& rows) { return rows.ForeignKeys(table, nullptr); });
@@ -206,16 +261,14 @@ void CVSchema::RefreshProcedures(const wchar_t* name)
     refresh.Run(cursor, [&](CODBCProcedures& rows) { return rows.Procedures(name); });
 }
 
-bool CVSchema::RefreshProcedureColumns(const wchar_t* procedure)
+bool CVSchema::RefreshProcedureColumns(const QualifiedName& procedure)
 {
-    if (!procedure)
+    if (procedure.name.empty())
         return false;
     catalog::Refresh<CODBCProcedureColumn> refresh(
-        m_ProcedureColumns, procedure, &CODBCProcedureColumn::m_strProcedureName,
+        m_ProcedureColumns, ProcedureKey(procedure), &ProcedureKeyOf,
         Announce(m_pDatabase, &CDSNManager::NotifyProcedureColumnAdded,
                  &CDSNManager::NotifyProcedureColumnChanged, &CDSNManager::NotifyProcedureColumnRemoved));
-    refresh.covers = [procedure](const CODBCProcedureColumn& row)
-    { return Matches(row.m_strProcedureName, procedure); };
     refresh.dispose = &CVSchema::Dispose;
     CODBCProcedureColumn cursor(m_pDatabase);
     return refresh.Run(cursor,
@@ -239,16 +292,37 @@ size_t CVSchema::GetTableNames(CStringArray& out, const wchar_t* name) const
     return AppendNames(out, tables);
 }
 
-size_t CVSchema::GetColumns(CVODBCObjectArray& out, const wchar_t* table, const wchar_t* column, bool refresh)
+const CODBCTable* CVSchema::FindTable(const QualifiedName& table) const
 {
-    if (!table)
-        return out.size();
+    CVODBCObjectArray candidates;
+    GetTables(candidates, table.name.wc_str());
+    for (const CVODBCObject* candidate : candidates)
+        if (candidate->GetQualifiedName() == table)
+            return static_cast<const CODBCTable*>(candidate);
+    return nullptr;
+}
+
+QualifiedName CVSchema::ResolveTableName(const wxString& name) const
+{
+    CVODBCObjectArray candidates;
+    GetTables(candidates, name.wc_str());
+    if (candidates.empty())
+        return {CString(), CString(), name};
+    const auto exact = std::find_if(candidates.begin(), candidates.end(),
+                                    [&name](const CVODBCObject* table) { return table->m_strName == name; });
+    return (exact != candidates.end() ? *exact : candidates.front())->GetQualifiedName();
+}
+
+size_t CVSchema::GetColumns(CVODBCObjectArray& out, const QualifiedName& table, const wchar_t* column,
+                            bool refresh)
+{
+    const CString key = KeyOf(table);
     // Nothing is ever cached under the empty name: the columns of all tables are loaded each time.
-    if (refresh || m_Columns.GetCount(table) == 0)
+    if (refresh || m_Columns.GetCount(key) == 0)
         RefreshColumns(table, column);
     const auto wanted = [column](const CODBCColumn& row)
     { return !Given(column) || Matches(row.m_strColumnName, column); };
-    if (!*table)
+    if (table.name.empty())
     {
         for (auto position = m_Columns.GetFirstKeyPosition(); !m_Columns.IsEnd(position);)
         {
@@ -259,47 +333,40 @@ size_t CVSchema::GetColumns(CVODBCObjectArray& out, const wchar_t* table, const 
         }
         return out.size();
     }
-    return Append(out, m_Columns.Lookup(table),
-                  [table, &wanted](const CODBCColumn& row)
-                  { return Matches(row.m_strName, table) && wanted(row); });
+    return Append(out, m_Columns.Lookup(key), wanted);
 }
 
-size_t CVSchema::GetColumnNames(CStringArray& out, const wchar_t* table, const wchar_t* column, bool refresh)
+size_t CVSchema::GetColumnNames(CStringArray& out, const QualifiedName& table, const wchar_t* column,
+                                bool refresh)
 {
     CVODBCObjectArray columns;
     GetColumns(columns, table, column, refresh);
     return AppendNames(out, columns);
 }
 
-size_t CVSchema::GetStatistics(CVODBCObjectArray& out, const wchar_t* table, SQLUSMALLINT unique,
+size_t CVSchema::GetStatistics(CVODBCObjectArray& out, const QualifiedName& table, SQLUSMALLINT unique,
                                bool refresh)
 {
-    if (!table)
-        return out.size();
-    if (refresh || m_Statistics.GetCount(table) == 0)
+    const CString key = KeyOf(table);
+    if (!table.name.empty() && (refresh || m_Statistics.GetCount(key) == 0))
         RefreshStatistics(table, unique);
-    return Append(out, m_Statistics.Lookup(table),
-                  [table](const CODBCStatistics& row) { return Matches(row.m_strName, table); });
+    return Append(out, m_Statistics.Lookup(key), [](const CODBCStatistics&) { return true; });
 }
 
-size_t CVSchema::GetPrimaryKeys(CVODBCObjectArray& out, const wchar_t* table, bool refresh)
+size_t CVSchema::GetPrimaryKeys(CVODBCObjectArray& out, const QualifiedName& table, bool refresh)
 {
-    if (!table)
-        return out.size();
-    if (refresh || m_PrimaryKeys.GetCount(table) == 0)
+    const CString key = KeyOf(table);
+    if (!table.name.empty() && (refresh || m_PrimaryKeys.GetCount(key) == 0))
         RefreshPrimaryKeys(table);
-    return Append(out, m_PrimaryKeys.Lookup(table),
-                  [table](const CODBCPrimaryKey& row) { return Matches(row.m_strName, table); });
+    return Append(out, m_PrimaryKeys.Lookup(key), [](const CODBCPrimaryKey&) { return true; });
 }
 
-size_t CVSchema::GetForeignKeys(CVODBCObjectArray& out, const wchar_t* table, bool refresh)
+size_t CVSchema::GetForeignKeys(CVODBCObjectArray& out, const QualifiedName& table, bool refresh)
 {
-    if (!table)
-        return out.size();
-    if (refresh || m_ForeignKeys.GetCount(table) == 0)
+    const CString key = KeyOf(table);
+    if (!table.name.empty() && (refresh || m_ForeignKeys.GetCount(key) == 0))
         RefreshForeignKeys(table);
-    return Append(out, m_ForeignKeys.Lookup(table),
-                  [table](const CODBCForeignKey& row) { return Matches(row.m_strName, table); });
+    return Append(out, m_ForeignKeys.Lookup(key), [](const CODBCForeignKey&) { return true; });
 }
 
 size_t CVSchema::GetProcedures(CVODBCObjectArray& out, const wchar_t* name) const
@@ -309,14 +376,13 @@ size_t CVSchema::GetProcedures(CVODBCObjectArray& out, const wchar_t* name) cons
                   { return !name || Matches(row.m_strProcedureName, name); });
 }
 
-size_t CVSchema::GetProcedureColumns(CVODBCObjectArray& out, const wchar_t* procedure, const wchar_t* column,
-                                     bool refresh)
+size_t CVSchema::GetProcedureColumns(CVODBCObjectArray& out, const QualifiedName& procedure,
+                                     const wchar_t* column, bool refresh)
 {
-    if (!procedure)
-        return out.size();
-    if (refresh || m_ProcedureColumns.GetCount(procedure) == 0)
+    const CString key = ProcedureKey(procedure);
+    if (!procedure.name.empty() && (refresh || m_ProcedureColumns.GetCount(key) == 0))
         RefreshProcedureColumns(procedure);
-    return Append(out, m_ProcedureColumns.Lookup(procedure),
+    return Append(out, m_ProcedureColumns.Lookup(key),
                   [column](const CODBCProcedureColumn& row)
                   { return !Given(column) || Matches(row.m_strColumnName, column); });
 }
@@ -325,22 +391,23 @@ CString CVSchema::GetCallStatement(const CODBCProcedures* procedure)
 {
     if (!procedure)
         return CString();
-    const CString name = procedure->m_strProcedureName;
-    if (m_ProcedureColumns.GetCount(name) == 0)
-        RefreshProcedureColumns(name);
+    CVODBCObjectArray columns;
+    GetProcedureColumns(columns, procedure->GetQualifiedName(), nullptr, false);
     CString arguments;
-    if (const auto* columns = m_ProcedureColumns.Lookup(name))
-        for (const auto& column : *columns)
-        {
-            if (!column || column->m_nColumnType == SQL_RESULT_COL ||
-                column->m_nColumnType == SQL_RETURN_VALUE)
-                continue;
-            if (!arguments.empty())
-                arguments += L", ";
-            arguments += CString::Format(L"<%s, %s, %d>", column->m_strColumnName, column->m_strTypeName,
-                                         int(column->m_nColumnSize));
-        }
-    return KT::MAKROS::EscapeMakroKeys(CString::Format(L"{ CALL %s(%s) }", name, arguments));
+    for (const CVODBCObject* row : columns)
+    {
+        const auto* column = static_cast<const CODBCProcedureColumn*>(row);
+        if (column->m_nColumnType == SQL_RESULT_COL || column->m_nColumnType == SQL_RETURN_VALUE)
+            continue;
+        if (!arguments.empty())
+            arguments += L", ";
+        arguments += CString::Format(L"<%s, %s, %d>", column->m_strColumnName, column->m_strTypeName,
+                                     int(column->m_nColumnSize));
+    }
+    return CString::Format(
+        L"{ CALL %s(%s) }",
+        m_pDatabase->QuoteTableName(procedure->m_strProcedureSchem, procedure->m_strProcedureName),
+        KT::MAKROS::EscapeMakroKeys(arguments));
 }
 
 void CVSchema::Clear()
@@ -361,13 +428,13 @@ void CVSchema::Clear()
 void CVSchema::RemoveTable(std::unique_ptr<CODBCTable> table)
 {
     UnindexTable(table.get());
-    DisposeAll(m_Columns.TakeKey(table->m_strName));
+    DisposeAll(m_Columns.TakeKey(KeyOf(table->GetQualifiedName())));
     Dispose(std::move(table));
 }
 
 void CVSchema::RemoveProcedure(std::unique_ptr<CODBCProcedures> procedure)
 {
-    DisposeAll(m_ProcedureColumns.TakeKey(procedure->m_strProcedureName));
+    DisposeAll(m_ProcedureColumns.TakeKey(ProcedureKey(procedure->GetQualifiedName())));
     Dispose(std::move(procedure));
 }
 

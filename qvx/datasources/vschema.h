@@ -1,9 +1,12 @@
 #pragma once
 // The catalog cache of one connection: its tables and procedures, and per table the columns,
 // index rows, primary-key rows and foreign-key rows, per procedure its columns, as copies of
-// catalog rows. Tables and procedures are loaded by every RefreshAll; the other kinds on first
-// demand through the getters. Every load announces what it found again (changed), what is new
-// (added) and what is gone (removed, before the row is deleted) through the data-source hub.
+// catalog rows. A table or procedure is named by its row's catalog, schema and name
+// (QualifiedName): its rows are asked for with all three and filed under them, so tables of one
+// name in two schemas each keep their own. Tables and procedures are loaded by every RefreshAll;
+// the other kinds on first demand through the getters. Every load announces what it found again
+// (changed), what is new (added) and what is gone (removed, before the row is deleted) through the
+// data-source hub.
 //
 // The cache owns every row; getters append borrowed pointers. An observer must drop a pointer when
 // its row is announced removed, a table's columns when the table is, a procedure's columns when
@@ -48,37 +51,52 @@ public:
     // the columns of all tables were loaded by one call, their refresh is one such call too (it
     // takes no table whose columns are not cached, as the refresh per table would not).
     void RefreshAll();
-    // Null arguments cover all; an empty table covers every table in one catalog call. The BOOL
-    // refreshes answer FALSE for a null table (procedure) or a cursor that cannot be opened, TRUE
-    // otherwise (even when the catalog call failed).
+    // Tables and procedures: null arguments cover all, and the catalog call runs over the
+    // connection's catalog and schema. The others run over the table's (procedure's) own; an empty
+    // table name in RefreshColumns covers every table in one catalog call over the connection's.
+    // The BOOL refreshes answer FALSE for an empty table (procedure) name or a cursor that cannot
+    // be opened, TRUE otherwise (even when the catalog call failed).
     void RefreshTables(const wchar_t* name, const wchar_t* type);
-    bool RefreshColumns(const wchar_t* table, const wchar_t* column);
-    bool RefreshStatistics(const wchar_t* table, SQLUSMALLINT unique);
-    bool RefreshPrimaryKeys(const wchar_t* table);
+    bool RefreshColumns(const QualifiedName& table, const wchar_t* column);
+    bool RefreshStatistics(const QualifiedName& table, SQLUSMALLINT unique);
+    bool RefreshPrimaryKeys(const QualifiedName& table);
     // The foreign keys of other tables that refer to this table's primary key.
-    bool RefreshForeignKeys(const wchar_t* table);
+    bool RefreshForeignKeys(const QualifiedName& table);
     void RefreshProcedures(const wchar_t* name);
-    bool RefreshProcedureColumns(const wchar_t* procedure);
+    bool RefreshProcedureColumns(const QualifiedName& procedure);
 
-    // Getters append to out and answer its new size. Names compare ignoring ASCII case; a table name
-    // is looked up by key, not by a walk over all tables. Those with a refresh flag load first when
-    // nothing is cached under the name or the flag is set; a null table (procedure) appends nothing
-    // and loads nothing. GetColumns with an empty table loads the columns of every table (one
-    // catalog call) and appends all cached columns, table by table in key order.
+    // Getters append to out and answer its new size. Table and procedure names compare ignoring
+    // ASCII case, a table name is looked up by key, not by a walk over all tables. The rows of a
+    // table are those cached under exactly its catalog, schema and name, the columns of a procedure
+    // those under its schema and name (drivers name its catalog and theirs apart). Those with a
+    // refresh flag load first when nothing is cached under the name or the flag is set; an empty
+    // table (procedure) name appends nothing and loads nothing, except in GetColumns: there it
+    // loads the columns of every table (one catalog call) and appends all cached columns, table by
+    // table in key order.
     size_t GetTables(CVODBCObjectArray& out, const wchar_t* name) const;
     size_t GetTableNames(CStringArray& out, const wchar_t* name) const;
-    size_t GetColumns(CVODBCObjectArray& out, const wchar_t* table, const wchar_t* column, bool refresh);
-    size_t GetColumnNames(CStringArray& out, const wchar_t* table, const wchar_t* column, bool refresh);
-    size_t GetStatistics(CVODBCObjectArray& out, const wchar_t* table, SQLUSMALLINT unique, bool refresh);
-    size_t GetPrimaryKeys(CVODBCObjectArray& out, const wchar_t* table, bool refresh);
-    size_t GetForeignKeys(CVODBCObjectArray& out, const wchar_t* table, bool refresh);
+    size_t GetColumns(CVODBCObjectArray& out, const QualifiedName& table, const wchar_t* column,
+                      bool refresh);
+    size_t GetColumnNames(CStringArray& out, const QualifiedName& table, const wchar_t* column, bool refresh);
+    size_t GetStatistics(CVODBCObjectArray& out, const QualifiedName& table, SQLUSMALLINT unique,
+                         bool refresh);
+    size_t GetPrimaryKeys(CVODBCObjectArray& out, const QualifiedName& table, bool refresh);
+    size_t GetForeignKeys(CVODBCObjectArray& out, const QualifiedName& table, bool refresh);
     size_t GetProcedures(CVODBCObjectArray& out, const wchar_t* name) const;
-    size_t GetProcedureColumns(CVODBCObjectArray& out, const wchar_t* procedure, const wchar_t* column,
+    size_t GetProcedureColumns(CVODBCObjectArray& out, const QualifiedName& procedure, const wchar_t* column,
                                bool refresh);
 
+    // The cached table of exactly this catalog, schema and name, or null.
+    const CODBCTable* FindTable(const QualifiedName& table) const;
+    // A table named by its name alone, as a person writes it: the cached table of that name (one
+    // of exactly that spelling before one that differs in case, the first in cache order among
+    // equals); a name no cached table has stands alone (no catalog, no schema).
+    QualifiedName ResolveTableName(const wxString& name) const;
+
     // "{ CALL name(<column, type, size>, …) }" over the procedure's parameters (result columns and
-    // the return value left out), loading them first when none are cached; empty for null. Every
-    // "$(" of the catalog's names is written as the runner's literal "$!(".
+    // the return value left out), loading them first when none are cached; empty for null. The
+    // procedure is named as a generated statement names a table (CVDatabase::QuoteTableName: with
+    // its schema), and every "$(" of the catalog's names is written as the runner's literal "$!(".
     CString GetCallStatement(const CODBCProcedures* procedure);
 
     // Deletes every cached row without announcing anything; catalog and schema stay.
@@ -90,7 +108,7 @@ public:
 private:
     // RefreshColumns; with onlyCachedTables a fetched column of a table that has none cached is
     // not taken.
-    bool LoadColumns(const wchar_t* table, const wchar_t* column, bool onlyCachedTables);
+    bool LoadColumns(const QualifiedName& table, const wchar_t* column, bool onlyCachedTables);
     // Keeps m_TablesByName in step with the table array.
     void IndexTable(CODBCTable* table);
     void UnindexTable(const CODBCTable* table);
@@ -99,10 +117,10 @@ private:
     template <typename Rows, typename Test>
     size_t Append(CVODBCObjectArray& out, const Rows* rows, Test test) const;
 
-    // Deletes a table with the columns cached under its name (not announced); its index and key
-    // rows stay for their own refreshes.
+    // Deletes a table with the columns cached under it (not announced); its index and key rows stay
+    // for their own refreshes.
     void RemoveTable(std::unique_ptr<CODBCTable> table);
-    // Deletes a procedure with the columns cached under its name (not announced).
+    // Deletes a procedure with the columns cached under it (not announced).
     void RemoveProcedure(std::unique_ptr<CODBCProcedures> procedure);
     // Deletes a row now on the UI thread; elsewhere after everything queued so far was replayed.
     static void Dispose(std::unique_ptr<CVODBCObject> row);
@@ -118,10 +136,12 @@ private:
     // The columns of all tables were loaded by one catalog call since the last Clear.
     bool m_bAllColumns = false;
     mutable size_t m_nExaminedRows = 0;
+    // Each kept under one key made of its table's catalog, schema and name (a procedure's columns:
+    // of its schema and name, as drivers name the catalog of a procedure and of its columns apart).
     CVMapStringToObArray<CODBCColumn> m_Columns;
     CVMapStringToObArray<CODBCStatistics> m_Statistics;
     CVMapStringToObArray<CODBCPrimaryKey> m_PrimaryKeys;
-    CVMapStringToObArray<CODBCForeignKey> m_ForeignKeys; // under the referenced table's name
+    CVMapStringToObArray<CODBCForeignKey> m_ForeignKeys; // under the referenced table
     std::vector<std::unique_ptr<CODBCProcedures>> m_Procedures;
     CVMapStringToObArray<CODBCProcedureColumn> m_ProcedureColumns;
 };

@@ -60,18 +60,20 @@ template <typename Row> class Refresh
 public:
     using Array = std::vector<std::unique_ptr<Row>>;
     using Map = CVMapStringToObArray<Row>;
+    // Writes the key a row is filed under into key (which it reuses: no allocation per row).
+    using KeyOf = void (*)(const Row& row, CString& key);
 
     // Rows of a kind kept in one array (tables, procedures): looked up among all of them.
     Refresh(Array& rows, Announcements say) : m_rows(&rows), m_say(std::move(say)) {}
-    // Rows of a kind kept per key: looked up and filed under the key field of the fetched row; the
-    // rows the refresh covers are drawn from the array under scopeKey.
-    Refresh(Map& rows, const CString& scopeKey, CString Row::*keyField, Announcements say)
-        : m_map(&rows), m_scopeKeys{scopeKey}, m_keyField(keyField), m_say(std::move(say))
+    // Rows of a kind kept per key: looked up and filed under the key of the fetched row; the rows
+    // the refresh covers are drawn from the array under scopeKey.
+    Refresh(Map& rows, const CString& scopeKey, KeyOf keyOf, Announcements say)
+        : m_map(&rows), m_scopeKeys{scopeKey}, m_keyOf(keyOf), m_say(std::move(say))
     {
     }
     // The same over every key: the refresh covers the rows of all arrays the map holds when it runs.
-    Refresh(Map& rows, CString Row::*keyField, Announcements say)
-        : m_map(&rows), m_wholeMap(true), m_keyField(keyField), m_say(std::move(say))
+    Refresh(Map& rows, KeyOf keyOf, Announcements say)
+        : m_map(&rows), m_wholeMap(true), m_keyOf(keyOf), m_say(std::move(say))
     {
     }
 
@@ -152,8 +154,14 @@ private:
     Array& ArrayFor(const Row& fetched, const CString*& key)
     {
         static const CString none;
-        key = m_map ? &(fetched.*m_keyField) : &none;
-        return m_rows ? *m_rows : m_map->LookupOrCreate(*key);
+        if (!m_map)
+        {
+            key = &none;
+            return *m_rows;
+        }
+        m_keyOf(fetched, m_key);
+        key = &m_key;
+        return m_map->LookupOrCreate(m_key);
     }
 
     // The cached row the fetched one is, updated; or a new one; or null when it is not kept.
@@ -228,7 +236,8 @@ private:
     Map* m_map = nullptr;
     bool m_wholeMap = false;
     std::vector<CString> m_scopeKeys;
-    CString Row::*m_keyField = nullptr;
+    KeyOf m_keyOf = nullptr;
+    CString m_key; // the fetched row's, rewritten for each row
     Announcements m_say;
     std::pmr::monotonic_buffer_resource m_scratch;
     // Built on first use, per key; the keys are copies in the scratch arena too.

@@ -233,7 +233,7 @@ void CSQLView::UpdateSyntaxHighlighter()
         const CString odbc = JoinLower(options.Editor.ODBCKeywords);
         editor->SetKeyWords(5, odbc.empty() ? script : script + L' ' + odbc);
         CStringArray columns;
-        database->GetColumnNames(columns, wxString());
+        database->GetColumnNames(columns, QualifiedName());
         editor->SetKeyWords(0, JoinLower(columns));
         CStringArray tables;
         database->GetTableNames(tables);

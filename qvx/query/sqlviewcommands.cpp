@@ -282,12 +282,18 @@ void CSQLView::InsertColumns()
     const CSQLDoc* document = GetSQLDocument();
     if (!document)
         return;
-    CSelectColumnsDlg dialog(document->GetDSN(), KT::MAKROS::Makro(L"$(.TableName)").wc_str(), GetCtrl());
+    const CVDatabase* database = GetDatabase();
+    // The macro holds a name alone: the cached table of that name stands for it.
+    const wxString table = KT::MAKROS::Makro(L"$(.TableName)");
+    CSelectColumnsDlg dialog(document->GetDSN(),
+                             database ? database->ResolveTableName(table) : QualifiedName{{}, {}, table},
+                             GetCtrl());
     // Shown always here: its box would switch the picker off for the schema browser's statements.
     dialog.m_bShowDontShowAgain = 0;
     if (dialog.DoModal() != platform::IDOK)
         return;
-    const CVDatabase* database = GetDatabase();
+    // The connection may have closed while the picker was open.
+    database = GetDatabase();
     CString piece;
     for (const CString& column : dialog.m_Columns)
     {
@@ -478,18 +484,33 @@ bool CSQLView::CompleteTrigger()
 
 bool CSQLView::CompleteColumns(CVDatabase& database)
 {
-    CStringArray tables;
-    database.GetTableNames(tables);
+    std::vector<CVODBCObject*> tables;
+    database.GetTables(tables);
     const CString& quote = database.m_strQuoteChar;
-    for (const CString& table : tables)
+    const bool quotes = !quote.empty() && quote != L" ";
+    // The name before the caret's dot, bare or in the driver's quotes, after the text given.
+    const auto typed = [this, &quote, quotes](const CString& before, const CString& name)
     {
-        const bool plain = InputEquals(table + L".");
-        const bool quoted =
-            !plain && !quote.empty() && quote != L" " && InputEquals(quote + table + quote + L".");
-        if (!plain && !quoted)
+        return InputEquals(before + name + L".") ||
+               (quotes && InputEquals(before + quote + name + quote + L"."));
+    };
+    // A table written with its schema is that table; one written alone may be any of its name.
+    std::vector<const CVODBCObject*> qualified, alone;
+    for (const CVODBCObject* table : tables)
+    {
+        if (!typed(CString(), table->m_strName))
             continue;
+        const CString& schema = table->m_strSchema;
+        const bool withSchema =
+            !schema.empty() && (typed(schema + L".", table->m_strName) ||
+                                (quotes && typed(quote + schema + quote + L".", table->m_strName)));
+        (withSchema ? qualified : alone).push_back(table);
+    }
+    qualified.insert(qualified.end(), alone.begin(), alone.end());
+    for (const CVODBCObject* table : qualified)
+    {
         CStringArray columns;
-        database.GetColumnNames(columns, table);
+        database.GetColumnNames(columns, table->GetQualifiedName());
         if (columns.empty())
             continue;
         ShowList(Sorted(columns));

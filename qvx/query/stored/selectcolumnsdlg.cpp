@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace
@@ -63,17 +65,18 @@ std::vector<wxString> TakeEntries(wxListBox& list, bool selectedOnly)
 }
 } // namespace
 
-CSelectColumnsDlg::CSelectColumnsDlg(const CVDSN& dsn, const wchar_t* tableName, wxWindow* parent)
+CSelectColumnsDlg::CSelectColumnsDlg(const CVDSN& dsn, const QualifiedName& table, wxWindow* parent)
     : CVDialog(
           CAboutDlg::AppIcon(32), L"Spalten und Spaltenreihenfolge auswählen",
           L"Wählen Sie aus, welche Spalten der Tabelle in der Abfrage berücksichtigt werden sollen. Auch die "
           L"Reihenfolge der Spalten lässt sich verändern.",
           IDD, parent, L"Spalten auswählen"),
-      m_DSN(dsn), m_strTable(tableName ? tableName : L"")
+      m_DSN(dsn), m_Table(table)
 {
     m_bSuppressInBatchMode = false;
-    if (CVDatabase* database = GetDatabase())
-        database->GetColumnNames(m_Columns, m_strTable, nullptr, false);
+    // An empty name would ask for the columns of every table.
+    if (CVDatabase* database = GetDatabase(); database && !m_Table.name.empty())
+        database->GetColumnNames(m_Columns, m_Table, nullptr, false);
 }
 
 CVDatabase* CSelectColumnsDlg::GetDatabase() const
@@ -199,35 +202,55 @@ void CSelectColumnsDlg::LoadTables()
     if (CVDatabase* database = GetDatabase())
     {
         m_pTables->Clear();
-        CVStringArray tables;
-        database->GetTableNames(tables);
-        tables.Sort(true);
-        for (const wxString& name : tables)
-            m_pTables->Append(name);
-        if (m_strTable.empty() && !tables.empty())
-            m_strTable = tables[0];
-        LoadColumns(m_strTable);
+        m_Tables.clear();
+        std::vector<CVODBCObject*> rows;
+        database->GetTables(rows);
+        std::map<CString, int> sameName;
+        for (const CVODBCObject* row : rows)
+            ++sameName[platform::AsciiLower(row->m_strName)];
+        std::vector<std::pair<CString, QualifiedName>> entries;
+        for (const CVODBCObject* row : rows)
+        {
+            const bool shared = sameName[platform::AsciiLower(row->m_strName)] > 1;
+            entries.emplace_back(shared && !row->m_strSchema.empty()
+                                     ? row->m_strSchema + L"." + row->m_strName
+                                     : row->m_strName,
+                                 row->GetQualifiedName());
+        }
+        // As CVStringArray sorts: ignoring case, equal entries in cache order.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b)
+                         { return platform::AsciiLower(a.first) < platform::AsciiLower(b.first); });
+        for (const auto& [label, table] : entries)
+        {
+            m_pTables->Append(label);
+            m_Tables.push_back(table);
+        }
+        if (m_Table.name.empty() && !m_Tables.empty())
+            m_Table = m_Tables[0];
+        LoadColumns(m_Table);
     }
     UpdateButtons();
 }
 
-void CSelectColumnsDlg::LoadColumns(const wxString& table)
+void CSelectColumnsDlg::LoadColumns(const QualifiedName& table)
 {
-    m_strTable = table;
-    for (unsigned index = 0; index < m_pTables->GetCount(); ++index)
-    {
-        if (platform::StartsWithNoCase(m_pTables->GetString(index), table))
-        {
-            m_pTables->SetSelection(int(index));
-            break;
-        }
-    }
+    m_Table = table;
+    // The table itself; a name no table has exactly selects the first entry that begins with it.
+    auto entry = std::find(m_Tables.begin(), m_Tables.end(), table);
+    if (entry == m_Tables.end())
+        entry = std::find_if(m_Tables.begin(), m_Tables.end(),
+                             [&table](const QualifiedName& candidate)
+                             { return platform::StartsWithNoCase(candidate.name, table.name); });
+    if (entry != m_Tables.end())
+        m_pTables->SetSelection(int(entry - m_Tables.begin()));
     if (CVDatabase* database = GetDatabase())
     {
         m_pAvailable->Clear();
         m_pChosen->Clear();
         CStringArray columns;
-        database->GetColumnNames(columns, table, nullptr, false);
+        if (!table.name.empty())
+            database->GetColumnNames(columns, table, nullptr, false);
         for (const wxString& column : columns)
             m_pChosen->Append(column);
     }
@@ -236,7 +259,9 @@ void CSelectColumnsDlg::LoadColumns(const wxString& table)
 
 void CSelectColumnsDlg::OnTableChanged()
 {
-    LoadColumns(m_pTables->GetStringSelection());
+    const int selected = m_pTables->GetSelection();
+    if (selected >= 0 && size_t(selected) < m_Tables.size())
+        LoadColumns(m_Tables[size_t(selected)]);
     UpdateButtons();
 }
 

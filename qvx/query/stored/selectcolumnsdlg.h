@@ -1,9 +1,11 @@
 #pragma once
 // The column picker (dialog 347 "Spalten auswählen"): which columns of a table, in which order and
-// with which alias go into a generated statement. The constructor already fills m_Columns with
+// with which alias go into a generated statement. The table is named as its catalog row names it,
+// and the columns offered are exactly that table's. The constructor already fills m_Columns with
 // every column of the table (in the schema cache's order) when its data source has an open
 // database, so a caller that does not show the dialog gets them all. UI thread only.
 
+#include "qvx/datasources/vodbcobject.h"
 #include "velconn/vdsn.h"
 #include "velkit/core/vstringarray.h"
 #include "velkit/ui/vdialog.h"
@@ -33,7 +35,7 @@ public:
     static constexpr int IDC_REMOVE_ALL = 1085;
     static constexpr int IDC_ALIAS = 1088;
 
-    CSelectColumnsDlg(const CVDSN& dsn, const wchar_t* tableName, wxWindow* parent);
+    CSelectColumnsDlg(const CVDSN& dsn, const QualifiedName& table, wxWindow* parent);
 
     // The chosen columns in their order: the result on IDOK; Cancel and a refused OK keep them.
     CVStringArray m_Columns;
@@ -53,11 +55,12 @@ protected:
 private:
     // The data source's open database, or null.
     CVDatabase* GetDatabase() const;
-    // The combo gets every table of the cache; then LoadColumns of the table (the first one when
-    // none was given).
+    // The combo gets every table of the cache, each by its name, with its schema before it where
+    // another table has the same name; then LoadColumns of the table (the first one when none was
+    // given).
     void LoadTables();
     // Every column of the table goes into the chosen list, in the cache's order.
-    void LoadColumns(const wxString& table);
+    void LoadColumns(const QualifiedName& table);
     void OnTableChanged();
     void OnAddSelected() { MoveToChosen(true); }
     void OnAddAll() { MoveToChosen(false); }
@@ -75,7 +78,9 @@ private:
     int InsertAvailable(const wxString& column);
 
     const CVDSN m_DSN;
-    CString m_strTable;
+    QualifiedName m_Table;
+    // The table of each combo entry, in the combo's order.
+    std::vector<QualifiedName> m_Tables;
     wxChoice* m_pTables = nullptr;
     wxListBox* m_pAvailable = nullptr;
     wxListBox* m_pChosen = nullptr;

@@ -85,7 +85,7 @@ TEST_P(Rows, ColumnsWithAndWithoutDefault)
     Execute(L"CREATE TABLE defaults (a VARCHAR(10) DEFAULT 'x', b INTEGER, c VARCHAR(20) DEFAULT 'y', "
             L"d INTEGER NOT NULL)");
     std::vector<CVODBCObject*> objects;
-    ASSERT_TRUE(m_database->GetColumns(objects, L"defaults"));
+    ASSERT_TRUE(m_database->GetColumns(objects, Own(L"defaults")));
     const auto columns = As<CODBCColumn>(objects);
     ASSERT_EQ(columns.size(), 4u);
     const wchar_t* names[] = {L"a", L"b", L"c", L"d"};
@@ -136,7 +136,7 @@ TEST_P(Rows, NullNumbersStartAgain)
         GTEST_SKIP() << "the SQLite driver answers numbers where PostgreSQL answers NULL";
     Execute(L"CREATE TABLE numbers (e NUMERIC(10,3), f VARCHAR(5))");
     std::vector<CVODBCObject*> objects;
-    m_database->GetColumns(objects, L"numbers");
+    m_database->GetColumns(objects, Own(L"numbers"));
     const auto columns = As<CODBCColumn>(objects);
     ASSERT_EQ(columns.size(), 2u);
     EXPECT_EQ(columns[0]->m_nDecimalDigits, 3);
@@ -147,7 +147,7 @@ TEST_P(Rows, NullNumbersStartAgain)
     Execute(
         L"CREATE FUNCTION numbers_f(a numeric(10,3), b varchar) RETURNS integer LANGUAGE sql AS 'SELECT 1'");
     objects.clear();
-    m_database->GetProcedureColumns(objects, L"numbers_f");
+    m_database->GetProcedureColumns(objects, Own(L"numbers_f"));
     const auto parameters = As<CODBCProcedureColumn>(objects);
     ASSERT_EQ(parameters.size(), 3u);
     EXPECT_EQ(parameters[1]->m_nNumPrecRadix, 10);
@@ -160,7 +160,7 @@ TEST_P(Rows, CompositePrimaryKeyInKeyOrder)
 {
     Execute(L"CREATE TABLE pair (a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER, PRIMARY KEY (b, a))");
     std::vector<CVODBCObject*> objects;
-    ASSERT_TRUE(m_database->GetPrimaryKeys(objects, L"pair"));
+    ASSERT_TRUE(m_database->GetPrimaryKeys(objects, Own(L"pair")));
     const auto keys = As<CODBCPrimaryKey>(objects);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0]->m_nKeySeq, 1);
@@ -173,7 +173,7 @@ TEST_P(Rows, CompositePrimaryKeyInKeyOrder)
 
     objects.clear();
     Execute(L"CREATE TABLE keyless (a INTEGER)");
-    EXPECT_FALSE(m_database->GetPrimaryKeys(objects, L"keyless"));
+    EXPECT_FALSE(m_database->GetPrimaryKeys(objects, Own(L"keyless")));
 }
 
 TEST_P(Rows, ForeignKeysByReferencedTable)
@@ -183,7 +183,7 @@ TEST_P(Rows, ForeignKeysByReferencedTable)
     Execute(L"CREATE TABLE child_b (x INTEGER, ref INTEGER, FOREIGN KEY (ref) REFERENCES parent (id))");
     Execute(L"CREATE TABLE other (id INTEGER PRIMARY KEY)");
     std::vector<CVODBCObject*> objects;
-    ASSERT_TRUE(m_database->GetForeignKeys(objects, L"parent"));
+    ASSERT_TRUE(m_database->GetForeignKeys(objects, Own(L"parent")));
     auto keys = As<CODBCForeignKey>(objects);
     ASSERT_EQ(keys.size(), 2u);
     std::sort(keys.begin(), keys.end(),
@@ -200,7 +200,7 @@ TEST_P(Rows, ForeignKeysByReferencedTable)
     EXPECT_EQ(keys[1]->GetApiDescription(), L"ODBCAPI=SQLForeignKeys;TableName=child_b");
 
     objects.clear();
-    EXPECT_FALSE(m_database->GetForeignKeys(objects, L"other"));
+    EXPECT_FALSE(m_database->GetForeignKeys(objects, Own(L"other")));
 }
 
 TEST_P(Rows, StatisticsKeepOnlyIndexRows)
@@ -211,11 +211,11 @@ TEST_P(Rows, StatisticsKeepOnlyIndexRows)
     m_observer.Take();
 
     std::vector<CVODBCObject*> objects;
-    ASSERT_TRUE(m_database->GetStatistics(objects, L"plain", SQL_INDEX_ALL));
+    ASSERT_TRUE(m_database->GetStatistics(objects, Own(L"plain"), SQL_INDEX_ALL));
     EXPECT_TRUE(objects.empty());
     EXPECT_TRUE(m_observer.Take().empty());
 
-    ASSERT_TRUE(m_database->GetStatistics(objects, L"indexed", SQL_INDEX_ALL));
+    ASSERT_TRUE(m_database->GetStatistics(objects, Own(L"indexed"), SQL_INDEX_ALL));
     const auto rows = As<CODBCStatistics>(objects);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->m_strIndexName, L"ix_ab");
@@ -259,9 +259,9 @@ TEST_P(Rows, DataTypes)
 
     Execute(L"CREATE TABLE typed (n INTEGER)");
     CString info;
-    ASSERT_TRUE(m_database->GetColumnTypeInfo(L"typed", L"n", info));
+    ASSERT_TRUE(m_database->GetColumnTypeInfo(Own(L"typed"), L"n", info));
     EXPECT_NE(info.Find(L"\nDataType=4\n"), wxNOT_FOUND) << info;
-    EXPECT_FALSE(m_database->GetColumnTypeInfo(L"typed", L"missing", info));
+    EXPECT_FALSE(m_database->GetColumnTypeInfo(Own(L"typed"), L"missing", info));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Rows, testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
@@ -290,7 +290,7 @@ TEST_P(PostgresRows, ProceduresAndTheirColumns)
         text.EndsWith(wxString::Format(L"\nProcedureType=%d\n", int(procedures[0]->m_nProcedureType))));
 
     objects.clear();
-    ASSERT_TRUE(m_database->GetProcedureColumns(objects, L"add_one"));
+    ASSERT_TRUE(m_database->GetProcedureColumns(objects, Own(L"add_one")));
     auto columns = As<CODBCProcedureColumn>(objects);
     std::vector<std::pair<std::string, SQLINTEGER>> seen;
     for (const CODBCProcedureColumn* column : columns)
@@ -299,7 +299,7 @@ TEST_P(PostgresRows, ProceduresAndTheirColumns)
                                                                      {"a", SQL_PARAM_INPUT}}));
 
     objects.clear();
-    ASSERT_TRUE(m_database->GetProcedureColumns(objects, L"split_name"));
+    ASSERT_TRUE(m_database->GetProcedureColumns(objects, Own(L"split_name")));
     columns = As<CODBCProcedureColumn>(objects);
     seen.clear();
     for (const CODBCProcedureColumn* column : columns)
@@ -330,7 +330,7 @@ TEST_P(PostgresRows, SchemaArgumentSelectsOneOfTwoTables)
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->m_strSchema, m_schema);
     CStringArray columns;
-    m_database->GetColumnNames(columns, L"same_name");
+    m_database->GetColumnNames(columns, m_database->ResolveTableName(L"same_name"));
     EXPECT_EQ(std::vector<wxString>(columns.begin(), columns.end()), std::vector<wxString>{L"mine"});
 
     m_database->Close();
@@ -343,7 +343,7 @@ TEST_P(PostgresRows, SchemaArgumentSelectsOneOfTwoTables)
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->m_strSchema, other);
     columns.clear();
-    m_database->GetColumnNames(columns, L"same_name");
+    m_database->GetColumnNames(columns, m_database->ResolveTableName(L"same_name"));
     EXPECT_EQ(std::vector<wxString>(columns.begin(), columns.end()), std::vector<wxString>{L"theirs"});
     Execute(L"DROP SCHEMA " + other + L" CASCADE");
 }

@@ -97,6 +97,14 @@ void CatalogTest::Execute(const wxString& sql)
     ASSERT_TRUE(m_database->ExecuteDirect(sql, rows)) << sql << ": " << m_database->m_Report.m_strText;
 }
 
+QualifiedName CatalogTest::Own(const wxString& name) const
+{
+    if (!IsPostgres())
+        return {CString(), CString(), name};
+    const char* database = std::getenv("QVX_PG_DATABASE");
+    return {database ? wxString::FromUTF8(database) : wxString(L"qvxtest"), m_schema, name};
+}
+
 void CatalogTest::ExecuteAside(const wxString& sql)
 {
     platform::OdbcStatement statement(*m_aside);

@@ -102,6 +102,9 @@ protected:
     void Execute(const wxString& sql);
     // The same on the second connection.
     void ExecuteAside(const wxString& sql);
+    // A table or procedure of the test's own as the driver names it: PostgreSQL in the database
+    // (its catalog) and the test's schema, SQLite with neither.
+    QualifiedName Own(const wxString& name) const;
 
     ReportMakros m_makros;
     RecordingObserver m_observer;

@@ -89,6 +89,21 @@ void ConnectedSource::Execute(std::initializer_list<const wchar_t*> statements)
     }
 }
 
+void ConnectedSource::MakeSchemaTables()
+{
+    Execute(
+        {L"CREATE SCHEMA hr", L"CREATE TABLE hr.items (item_no INTEGER PRIMARY KEY, title VARCHAR(20))",
+         L"CREATE FUNCTION hr.add_bonus(a integer, b integer) RETURNS integer AS 'SELECT a + b' LANGUAGE SQL",
+         L"CREATE SCHEMA sales",
+         L"CREATE TABLE sales.items (sku VARCHAR(10) PRIMARY KEY, price INTEGER, qty INTEGER)",
+         L"CREATE TABLE sales.orders (order_id INTEGER, item_no INTEGER REFERENCES hr.items (item_no))",
+         L"CREATE SCHEMA \"Sales Dept\"",
+         L"CREATE TABLE \"Sales Dept\".\"Order Items\" (\"order no\" INTEGER PRIMARY KEY, \"line text\" "
+         L"VARCHAR(30))",
+         L"CREATE INDEX \"Order Items by text\" ON \"Sales Dept\".\"Order Items\" (\"line text\")",
+         L"CREATE TABLE public.plain_pub (id INTEGER PRIMARY KEY, note VARCHAR(10))"});
+}
+
 void ConnectedSource::DropTestTables()
 {
     platform::OdbcEnvironment environment;
@@ -104,7 +119,9 @@ void ConnectedSource::DropTestTables()
           "DROP TABLE IF EXISTS \"sb_a$!(x)b\"", "DROP TABLE IF EXISTS \"sb_a$!!(x)b\"",
           "DROP TABLE IF EXISTS \"sb_$!(\"", "DROP FUNCTION IF EXISTS sb_add(integer, integer)",
           "DROP FUNCTION IF EXISTS \"sb_f$(.Year)\"(integer)", "DROP SCHEMA IF EXISTS sb_hr CASCADE",
-          "DROP SCHEMA IF EXISTS \"sb Sales\" CASCADE"})
+          "DROP SCHEMA IF EXISTS \"sb Sales\" CASCADE",
+          "DROP SCHEMA IF EXISTS sales CASCADE", "DROP SCHEMA IF EXISTS hr CASCADE",
+          "DROP SCHEMA IF EXISTS \"Sales Dept\" CASCADE", "DROP TABLE IF EXISTS plain_pub"})
     {
         const std::string kind = sql;
         if (!IsPostgres() &&

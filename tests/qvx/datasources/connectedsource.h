@@ -30,6 +30,10 @@ protected:
     CVDatabase* Database() const;
     // Runs each statement on the open connection; fails the test at the first that does not run.
     void Execute(std::initializer_list<const wchar_t*> statements);
+    // PostgreSQL: the schemas hr and sales (not on the search path), each with a table items of its
+    // own columns and primary key, sales.orders referring to hr.items, "Sales Dept"."Order Items"
+    // with a primary key and an index, public.plain_pub, and the function hr.add_bonus(a, b).
+    void MakeSchemaTables();
     // Drops the test's tables through a connection of its own.
     void DropTestTables();
 

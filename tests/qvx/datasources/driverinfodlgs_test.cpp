@@ -152,8 +152,10 @@ void DriverInfo::DataTypesAreSortedAndPreselected()
 {
     ASSERT_TRUE(Connect());
     Execute({L"CREATE TABLE sb_parent (id INTEGER PRIMARY KEY, name VARCHAR(20))"});
+    // The table as the cache names it, catalog and schema included.
+    Database()->RefreshSchema();
     std::vector<CVODBCObject*> columns;
-    Database()->GetColumns(columns, L"sb_parent", L"id", true);
+    Database()->GetColumns(columns, Database()->ResolveTableName(L"sb_parent"), L"id", true);
     ASSERT_EQ(columns.size(), 1u);
     const CString columnType = dynamic_cast<CODBCColumn*>(columns.front())->m_strTypeName;
 

@@ -183,6 +183,94 @@ TEST_F(SchemaBrowserPostgres, ConnectShowsProceduresAndTheirParameters)
     ExpectMapsAgree();
 }
 
+// Tables of one name in schemas off the search path: each shows exactly its own columns, keys and
+// indexes, as the cache holds them under its catalog, schema and name.
+TEST_F(SchemaBrowserPostgres, TablesOfSchemasShowTheirOwnRows)
+{
+    ASSERT_TRUE(Connect());
+    MakeSchemaTables();
+    Database()->RefreshSchema();
+    using Texts_ = std::vector<wxString>;
+    const struct
+    {
+        const wchar_t* schema;
+        const wchar_t* table;
+        Texts_ columns;
+        Texts_ primaryKey; // the key's name, then its columns
+        Texts_ indexes;    // each index's name, then its columns
+        Texts_ foreignKeys;
+    } tables[] = {
+        {L"hr",
+         L"items",
+         {L"item_no", L"title"},
+         {L"items_pkey", L"item_no"},
+         {L"items_pkey", L"item_no"},
+         {L"orders_item_no_fkey", L"item_no"}},
+        {L"sales",
+         L"items",
+         {L"sku", L"price", L"qty"},
+         {L"items_pkey", L"sku"},
+         {L"items_pkey", L"sku"},
+         {}},
+        {L"Sales Dept",
+         L"Order Items",
+         {L"order no", L"line text"},
+         {L"Order Items_pkey", L"order no"},
+         {L"Order Items_pkey", L"order no", L"Order Items by text", L"line text"},
+         {}},
+        {L"public",
+         L"plain_pub",
+         {L"id", L"note"},
+         {L"plain_pub_pkey", L"id"},
+         {L"plain_pub_pkey", L"id"},
+         {}},
+    };
+    // Group items in the tree's order, each followed by its leaves.
+    const auto groups = [this](const wxTreeItemId& folder)
+    {
+        Texts_ texts;
+        for (const wxString& group : Texts(folder))
+        {
+            texts.push_back(group);
+            for (const wxString& leaf : Texts(Child(folder, group)))
+                texts.push_back(leaf);
+        }
+        return texts;
+    };
+    m_sink.received.clear();
+    for (const auto& table : tables)
+    {
+        SCOPED_TRACE(wxString(table.schema) + L"." + table.table);
+        const wxTreeItemId item = TableItemIn(table.schema, table.table);
+        ASSERT_TRUE(item.IsOk());
+        const wxTreeItemId columns = Child(item, L"Spalten"), keys = Child(item, L"Primärschlüssel"),
+                           indexes = Child(item, L"Indizes"), foreign = Child(item, L"Fremdschlüssel");
+        ASSERT_TRUE(Open(columns));
+        EXPECT_EQ(Texts(columns), table.columns);
+        ASSERT_TRUE(Open(keys));
+        EXPECT_EQ(groups(keys), table.primaryKey);
+        ASSERT_TRUE(Open(indexes));
+        EXPECT_EQ(groups(indexes), table.indexes);
+        EXPECT_EQ(Open(foreign), !table.foreignKeys.empty());
+        if (!table.foreignKeys.empty())
+        {
+            EXPECT_EQ(groups(foreign), table.foreignKeys);
+        }
+
+        // The cache hands out the same rows for the table's row, and only them.
+        const auto* row = dynamic_cast<const CVODBCObject*>(m_tree->GetObject(item));
+        ASSERT_NE(row, nullptr);
+        CStringArray names;
+        Database()->GetColumnNames(names, row->GetQualifiedName());
+        EXPECT_EQ(Texts_(names.begin(), names.end()), table.columns);
+    }
+    ExpectMapsAgree();
+    // Only the folders that are empty in the database warned.
+    EXPECT_EQ(m_sink.Lines(), (Texts_{L"48 Die Tabelle 'items' hat keine Fremdschlüssel.",
+                                      L"48 Die Tabelle 'Order Items' hat keine Fremdschlüssel.",
+                                      L"48 Die Tabelle 'plain_pub' hat keine Fremdschlüssel."}));
+}
+
 // A driver that lacks the key and procedure functions: opening their folders warns every time,
 // loads nothing and keeps the folders closed.
 TEST_F(SchemaBrowser, FunctionsTheDriverLacksWarnOnEveryTry)
@@ -276,7 +364,7 @@ TEST_F(SchemaBrowser, AnnouncedColumnsFindTheirTablesByKey)
     const size_t before = database->GetSchema().GetExaminedRowCount();
     database->RefreshSchema();
     std::vector<CVODBCObject*> columns;
-    database->GetColumns(columns, wxString());
+    database->GetColumns(columns, QualifiedName());
     const size_t examined = database->GetSchema().GetExaminedRowCount() - before;
     std::vector<CVODBCObject*> tables;
     database->GetTables(tables);
@@ -297,8 +385,8 @@ TEST_F(SchemaBrowser, LastColumnBringsThePlaceholderBackLastIndexRowLeavesTheFol
     ASSERT_TRUE(Open(Folder(L"sb_lonely", L"Spalten")));
     ASSERT_TRUE(Open(Folder(L"sb_child", L"Indizes")));
     std::vector<CVODBCObject*> columns, indexes;
-    database->GetColumns(columns, L"sb_lonely");
-    database->GetStatistics(indexes, L"sb_child", 1);
+    database->GetColumns(columns, database->ResolveTableName(L"sb_lonely"));
+    database->GetStatistics(indexes, database->ResolveTableName(L"sb_child"), 1);
     ASSERT_EQ(columns.size(), 1u);
     CVDSN dsn = Dsn();
     theDSNManager.NotifyColumnRemoved(&dsn, columns.front());

@@ -6,6 +6,7 @@
 #include "schemabrowserfixture.h"
 
 #include "datasources/odbccolumn.h"
+#include "datasources/odbcprocedures.h"
 #include "datasources/schemabrowsermenus.h"
 #include "datasources/sqlfunctionsdlg.h"
 #include "datasources/sqlinfodlg.h"
@@ -676,6 +677,19 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfOtherSchemasAreNamedWithTheirSchem
         {L"sb_employee", L"sb_hr.sb_employee", L"2"},
         {L"sb Order Items", L"\"sb Sales\".\"sb Order Items\"", L"1"},
     };
+    size_t windows = DocumentCount();
+    // The text of the window the command opened; empty (a failure) when it opened none.
+    const auto generated = [&](int command)
+    {
+        Command(command);
+        if (DocumentCount() != windows + 1)
+        {
+            ADD_FAILURE() << "no window for command " << command;
+            return wxString();
+        }
+        ++windows;
+        return NewestDocument()->GetText();
+    };
     for (const auto& table : tables)
     {
         SCOPED_TRACE(table.named);
@@ -692,6 +706,148 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfOtherSchemasAreNamedWithTheirSchem
         EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM " + named);
         EXPECT_EQ(FrameAfterItsRun().Execute(NewestDocument()->GetText().wc_str(), false), 1);
         EXPECT_EQ(Rows(named), L"0");
+    }
+}
+
+// Tables of one name in two schemas off the search path and beside them: every generated statement
+// lists exactly its own table's columns and runs against that table, and the call of hr.add_bonus
+// names it with its schema and runs.
+TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOwnColumns)
+{
+    ASSERT_TRUE(Connect());
+    MakeSchemaTables();
+    Database()->RefreshSchema();
+    SwitchScriptOptionsOff();
+    // Each value placeholder "<column, type, size>" in turn gives way to the next value (a text's
+    // quotes around it stay).
+    const auto fill = [](wxString text, const std::vector<const wchar_t*>& values)
+    {
+        for (const wchar_t* value : values)
+        {
+            const size_t open = text.find(L'<');
+            const size_t close = open == wxString::npos ? open : text.find(L'>', open);
+            if (close == wxString::npos)
+                break;
+            text.replace(open, close - open + 1, value);
+        }
+        return text;
+    };
+    const struct
+    {
+        const wchar_t* schema;
+        const wchar_t* table;
+        const wchar_t* named;
+        std::vector<const wchar_t*> columns; // as the statements write them
+        std::vector<const wchar_t*> inserted;
+        std::vector<const wchar_t*> updated;
+        const wchar_t* lastValue; // of the last column after the update
+    } tables[] = {
+        {L"hr", L"items", L"hr.items", {L"item_no", L"title"}, {L"1", L"a"}, {L"1", L"b"}, L"b"},
+        {L"sales",
+         L"items",
+         L"sales.items",
+         {L"sku", L"price", L"qty"},
+         {L"s1", L"5", L"2"},
+         {L"s1", L"6", L"3"},
+         L"3"},
+        {L"Sales Dept",
+         L"Order Items",
+         L"\"Sales Dept\".\"Order Items\"",
+         {L"\"order no\"", L"\"line text\""},
+         {L"7", L"x"},
+         {L"7", L"y"},
+         L"y"},
+        {L"public", L"plain_pub", L"public.plain_pub", {L"id", L"note"}, {L"3", L"n"}, {L"3", L"m"}, L"m"},
+    };
+    size_t windows = DocumentCount();
+    // The text of the window the command opened; empty (a failure) when it opened none.
+    const auto generated = [&](int command)
+    {
+        Command(command);
+        if (DocumentCount() != windows + 1)
+        {
+            ADD_FAILURE() << "no window for command " << command;
+            return wxString();
+        }
+        ++windows;
+        return NewestDocument()->GetText();
+    };
+    for (const auto& table : tables)
+    {
+        SCOPED_TRACE(table.named);
+        const wxString named = table.named;
+        wxString list, insertList;
+        for (const wchar_t* column : table.columns)
+        {
+            list += (list.empty() ? L"" : L",\n       ") + wxString(column);
+            insertList += (insertList.empty() ? L"\n           ( " : L"\n           , ") + wxString(column);
+        }
+        Select(TableItemIn(table.schema, table.table));
+
+        const wxString insert = generated(ID_INSERT_TO_EDITOR);
+        if (insert.empty())
+            continue;
+        EXPECT_TRUE(insert.StartsWith(L"INSERT INTO " + named + insertList + L")\n     VALUES\n")) << insert;
+        EXPECT_EQ(FrameAfterItsRun().Execute(fill(insert, table.inserted).wc_str(), false), 1);
+        EXPECT_EQ(Rows(named), L"1");
+
+        wxString update = generated(ID_UPDATE_TO_EDITOR);
+        EXPECT_TRUE(update.StartsWith(L"UPDATE " + named + L"\n   SET " + table.columns.front() + L" = "))
+            << update;
+        update.Replace(L"(1=0)", L"(1=1)");
+        EXPECT_EQ(FrameAfterItsRun().Execute(fill(update, table.updated).wc_str(), false), 1);
+        platform::Recordset last(*Database()->GetConnection(),
+                                 L"SELECT " + wxString(table.columns.back()) + L" FROM " + named);
+        EXPECT_EQ(wxString(last.IsEOF() ? L"(none)" : last.GetFieldText(0)), table.lastValue);
+
+        EXPECT_EQ(generated(ID_OPEN_TABLE), L"SELECT " + list + L"\n  FROM " + named + L";\n\n");
+        FrameAfterItsRun();
+        EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), L"1");
+
+        const wxString deletion = generated(ID_DELETE_TO_EDITOR);
+        EXPECT_EQ(FrameAfterItsRun().Execute(deletion.wc_str(), false), 1);
+        EXPECT_EQ(Rows(named), L"0");
+    }
+
+    // The procedure of that name in hr, whatever other schema has one too.
+    const wxTreeItemId procedures = Child(DsnItem(), L"PROCEDURES");
+    wxTreeItemIdValue cookie;
+    wxTreeItemId bonus;
+    for (wxTreeItemId item = m_tree->GetFirstChild(procedures, cookie); item.IsOk() && !bonus.IsOk();
+         item = m_tree->GetNextChild(procedures, cookie))
+        if (const auto* row = dynamic_cast<const CODBCProcedures*>(m_tree->GetObject(item));
+            row && row->m_strProcedureSchem == L"hr" && row->m_strProcedureName == L"add_bonus")
+            bonus = item;
+    ASSERT_TRUE(bonus.IsOk());
+    Select(bonus);
+    const wxString call = generated(ID_EXECUTE_PROCEDURE);
+    EXPECT_EQ(call, L"{ CALL hr.add_bonus(<a, int4, 10>, <b, int4, 10>) }");
+    EXPECT_EQ(FrameAfterItsRun().Execute(fill(call, {L"2", L"3"}).wc_str(), false), 1)
+        << KT::MAKROS::Makro(L"$(.ErrorText)");
+
+    // The editor completes a table written with its schema from that table's columns.
+    m_app->m_Options.Editor.CodeCompletion = 1;
+    const struct
+    {
+        const wchar_t* typed;
+        const wchar_t* first; // the first column in sorted order
+    } completions[] = {
+        {L"SELECT sales.items.", L"price"},
+        {L"SELECT hr.items.", L"item_no"},
+        {L"SELECT \"Sales Dept\".\"Order Items\".", L"line text"},
+    };
+    for (const auto& completion : completions)
+    {
+        SCOPED_TRACE(completion.typed);
+        auto* view = wxDynamicCast(NewestDocument()->GetFirstView(), CSQLView);
+        ASSERT_NE(view, nullptr);
+        wxStyledTextCtrl& editor = *view->GetCtrl();
+        editor.ClearAll();
+        editor.AddText(completion.typed);
+        view->ShowAutoCompletion(true);
+        ASSERT_TRUE(editor.AutoCompActive());
+        editor.AutoCompComplete();
+        EXPECT_EQ(editor.GetText(), wxString(completion.typed) + completion.first);
     }
 }
 
@@ -726,7 +882,7 @@ void SchemaBrowserCommands::DataTypesPreselectsTheTypeOfAColumn()
     Database()->RefreshSchema();
     ASSERT_TRUE(Open(Folder(L"sb_parent", L"Spalten")));
     std::vector<CVODBCObject*> columns;
-    ASSERT_TRUE(Database()->GetColumns(columns, L"sb_parent", L"id"));
+    ASSERT_TRUE(Database()->GetColumns(columns, Database()->ResolveTableName(L"sb_parent"), L"id"));
     ASSERT_EQ(columns.size(), 1u);
     const CString columnType = dynamic_cast<const CODBCColumn&>(*columns.front()).m_strTypeName;
     ASSERT_FALSE(columnType.empty());
@@ -826,15 +982,16 @@ TEST_F(SchemaBrowserCommandsPostgres, ExecuteOpensTheCallOfAFunction)
     Select(Child(Child(DsnItem(), L"PROCEDURES"), L"sb_add"));
     Command(ID_EXECUTE_PROCEDURE);
     ASSERT_EQ(DocumentCount(), 1u);
-    EXPECT_EQ(NewestDocument()->GetText(), L"{ CALL sb_add(<a, int4, 10>, <b, int4, 10>) }");
+    EXPECT_EQ(NewestDocument()->GetText(), L"{ CALL public.sb_add(<a, int4, 10>, <b, int4, 10>) }");
     EXPECT_EQ(NewestDocument()->GetDSN(), Dsn());
 
-    // Macro text in the catalog's names is written as the runner's literal.
+    // Macro text in the catalog's names is written as the runner's literal, the name quoted as a
+    // table's would be.
     Execute(
         {L"CREATE FUNCTION \"sb_f$(.Year)\"(\"p$(x)\" integer) RETURNS integer AS 'SELECT 1' LANGUAGE SQL"});
     Database()->RefreshSchema();
     Select(Child(Child(DsnItem(), L"PROCEDURES"), L"sb_f$(.Year)"));
     Command(ID_EXECUTE_PROCEDURE);
-    EXPECT_EQ(NewestDocument()->GetText(), L"{ CALL sb_f$!(.Year)(<p$!(x), int4, 10>) }");
+    EXPECT_EQ(NewestDocument()->GetText(), L"{ CALL public.\"sb_f$!(.Year)\"(<p$!(x), int4, 10>) }");
 }
 } // namespace

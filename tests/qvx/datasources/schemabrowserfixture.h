@@ -58,6 +58,19 @@ protected:
         const wxTreeItemId folder = Child(DsnItem(), type);
         return folder.IsOk() ? Child(folder, name) : wxTreeItemId();
     }
+    // The item of the table of exactly that schema and name (a name may stand in several schemas).
+    wxTreeItemId TableItemIn(const wxString& schema, const wxString& name) const
+    {
+        const wxTreeItemId folder = Child(DsnItem(), L"TABLE");
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = folder.IsOk() ? m_tree->GetFirstChild(folder, cookie) : wxTreeItemId();
+             child.IsOk(); child = m_tree->GetNextChild(folder, cookie))
+            if (const auto* row = dynamic_cast<const CVODBCObject*>(m_tree->GetObject(child));
+                row && row->m_strSchema == schema && row->m_strName == name)
+                return child;
+        ADD_FAILURE() << "no table item " << schema << "." << name;
+        return wxTreeItemId();
+    }
     wxTreeItemId Folder(const wxString& table, const wchar_t* folder) const
     {
         const wxTreeItemId item = TableItem(table);

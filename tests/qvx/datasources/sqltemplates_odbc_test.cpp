@@ -26,7 +26,7 @@ protected:
         m_database->RefreshSchema();
         // As the column picker does: the whole table's columns in the cache.
         std::vector<CVODBCObject*> columns;
-        m_database->GetColumns(columns, L"T");
+        m_database->GetColumns(columns, Own(L"T"));
     }
     void TearDown() override
     {
@@ -43,7 +43,7 @@ protected:
     CString Placeholder(const wchar_t* table, const wchar_t* column)
     {
         CString info;
-        EXPECT_TRUE(m_database->GetColumnTypeInfo(table, column, info));
+        EXPECT_TRUE(m_database->GetColumnTypeInfo(Own(table), column, info));
         return FormatValuePlaceholder(info, column);
     }
 
@@ -58,27 +58,27 @@ TEST_P(Templates, LayoutsOfTheTwoColumnTable)
     EXPECT_TRUE(name.StartsWith(L"'<NAME, ") && name.EndsWith(L">'")) << name;
 
     const CStringArray both = Names({L"ID", L"NAME"});
-    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {both, L""}),
+    EXPECT_EQ(ComposeSelectStatement(*m_database, Own(L"T"), {both, L""}),
               L"SELECT ID,\n       NAME\n  FROM T");
-    EXPECT_EQ(ComposeInsertStatement(*m_database, {L"T", L""}, both),
+    EXPECT_EQ(ComposeInsertStatement(*m_database, Own(L"T"), both),
               L"INSERT INTO T\n           ( ID\n           , NAME)\n     VALUES\n           ( " + id +
                   L"\n           , " + name + L")");
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, both),
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, Own(L"T"), both),
               L"UPDATE T\n   SET ID = " + id + L"\n      ,NAME = " + name +
                   L"\n WHERE (1=0) -- Filterbedingung angeben");
-    EXPECT_EQ(ComposeDeleteStatement(*m_database, {L"T", L""}), L"DELETE FROM T");
+    EXPECT_EQ(ComposeDeleteStatement(*m_database, Own(L"T")), L"DELETE FROM T");
 
     // Alias before each column and after the table, as typed; none chosen gives "*".
-    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {both, L"t1"}),
+    EXPECT_EQ(ComposeSelectStatement(*m_database, Own(L"T"), {both, L"t1"}),
               L"SELECT t1.ID,\n       t1.NAME\n  FROM T AS t1");
-    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {}), L"SELECT *\n  FROM T");
+    EXPECT_EQ(ComposeSelectStatement(*m_database, Own(L"T"), {}), L"SELECT *\n  FROM T");
 
     // INSERT and UPDATE without a column generate nothing.
-    EXPECT_EQ(ComposeInsertStatement(*m_database, {L"T", L""}, {}), L"");
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, {}), L"");
+    EXPECT_EQ(ComposeInsertStatement(*m_database, Own(L"T"), {}), L"");
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, Own(L"T"), {}), L"");
 
     // A column the catalog does not know has no type information.
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, Names({L"GONE"})),
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, Own(L"T"), Names({L"GONE"})),
               L"UPDATE T\n   SET GONE = ???\n WHERE (1=0) -- Filterbedingung angeben");
 }
 
@@ -87,12 +87,12 @@ TEST_P(Templates, QuotingOfTableAndColumnNames)
     ASSERT_EQ(m_database->m_strQuoteChar, L"\"");
     m_options.SQL.Quotes = 1;
     const CStringArray both = Names({L"ID", L"NAME"});
-    EXPECT_EQ(ComposeSelectStatement(*m_database, {L"T", L""}, {both, L"t1"}),
+    EXPECT_EQ(ComposeSelectStatement(*m_database, Own(L"T"), {both, L"t1"}),
               L"SELECT t1.\"ID\",\n       t1.\"NAME\"\n  FROM \"T\" AS t1");
     const CString id = Placeholder(L"T", L"ID");
-    EXPECT_EQ(ComposeInsertStatement(*m_database, {L"T", L""}, Names({L"ID"})),
+    EXPECT_EQ(ComposeInsertStatement(*m_database, Own(L"T"), Names({L"ID"})),
               L"INSERT INTO \"T\"\n           ( \"ID\")\n     VALUES\n           ( " + id + L")");
-    EXPECT_EQ(ComposeUpdateStatement(*m_database, {L"T", L""}, Names({L"ID"})),
+    EXPECT_EQ(ComposeUpdateStatement(*m_database, Own(L"T"), Names({L"ID"})),
               L"UPDATE \"T\"\n   SET \"ID\" = " + id + L"\n WHERE (1=0) -- Filterbedingung angeben");
 
     // With the option off, only names that are not plain identifiers are quoted, so no name can
@@ -105,8 +105,9 @@ TEST_P(Templates, QuotingOfTableAndColumnNames)
     };
     for (const auto& [table, quoted] : names)
     {
-        EXPECT_EQ(ComposeDeleteStatement(*m_database, {table, L""}), L"DELETE FROM " + CString(quoted));
-        EXPECT_EQ(ComposeSelectStatement(*m_database, {table, L""}, {Names({table}), L""}),
+        EXPECT_EQ(ComposeDeleteStatement(*m_database, QualifiedName{{}, {}, table}),
+                  L"DELETE FROM " + CString(quoted));
+        EXPECT_EQ(ComposeSelectStatement(*m_database, QualifiedName{{}, {}, table}, {Names({table}), L""}),
                   L"SELECT " + CString(quoted) + L"\n  FROM " + quoted);
     }
 }
@@ -115,12 +116,12 @@ TEST_P(Templates, QuotingOfTableAndColumnNames)
 // a "$(" in any name is written as the runner's literal "$!(" (the alias is the person's own text).
 TEST_P(Templates, SchemaAndMacroTextInNames)
 {
-    const std::pair<TemplateTable, const wchar_t*> tables[] = {
-        {{L"T", L""}, L"T"},
-        {{L"T", L"hr"}, L"hr.T"},
-        {{L"Order Items", L"Sales Dept"}, L"\"Sales Dept\".\"Order Items\""},
-        {{L"orders_$(.Year)", L""}, L"\"orders_$!(.Year)\""},
-        {{L"t", L"s$(X)"}, L"\"s$!(X)\".t"},
+    const std::pair<QualifiedName, const wchar_t*> tables[] = {
+        {{{}, L"", L"T"}, L"T"},
+        {{{}, L"hr", L"T"}, L"hr.T"},
+        {{{}, L"Sales Dept", L"Order Items"}, L"\"Sales Dept\".\"Order Items\""},
+        {{{}, L"", L"orders_$(.Year)"}, L"\"orders_$!(.Year)\""},
+        {{{}, L"s$(X)", L"t"}, L"\"s$!(X)\".t"},
     };
     for (const auto& [table, named] : tables)
     {

@@ -51,7 +51,7 @@ protected:
     {
         out = L"unchanged";
         qvxtest::AnswerModal<CSelectColumnsDlg>(answer);
-        return BuildSelectStatement(m_dsn, {L"T", L""}, out);
+        return BuildSelectStatement(m_dsn, QualifiedName{{}, {}, L"T"}, out);
     }
 
     CVDSN m_dsn{qvxtest::SQLITE_DSN, CVDSN::DSN_USER};
@@ -96,15 +96,15 @@ TEST_F(StatementBuilders, PickerRulesOfShowSelectColDlg)
     // 0: no picker, every column. Any other value: nothing.
     show = 0;
     out.clear();
-    EXPECT_TRUE(BuildSelectStatement(m_dsn, {L"T", L""}, out));
+    EXPECT_TRUE(BuildSelectStatement(m_dsn, QualifiedName{{}, {}, L"T"}, out));
     EXPECT_EQ(out, L"SELECT ID,\n       NAME\n  FROM T");
-    EXPECT_TRUE(BuildInsertStatement(m_dsn, {L"T", L""}, out));
+    EXPECT_TRUE(BuildInsertStatement(m_dsn, QualifiedName{{}, {}, L"T"}, out));
     EXPECT_TRUE(out.StartsWith(
         L"INSERT INTO T\n           ( ID\n           , NAME)\n     VALUES\n           ( <ID, "))
         << out;
     show = 2;
     out = L"unchanged";
-    EXPECT_FALSE(BuildUpdateStatement(m_dsn, {L"T", L""}, out));
+    EXPECT_FALSE(BuildUpdateStatement(m_dsn, QualifiedName{{}, {}, L"T"}, out));
     EXPECT_EQ(out, L"unchanged");
 }
 
@@ -113,17 +113,17 @@ TEST_F(StatementBuilders, NoColumnChosenAndNoConnection)
     // The picker refuses OK without a column, so an empty list comes from a table without columns.
     m_options.SchemaBrowser.ShowSelectColDlg = 0;
     CString out = L"unchanged";
-    EXPECT_FALSE(BuildInsertStatement(m_dsn, {L"NOPE", L""}, out));
-    EXPECT_FALSE(BuildUpdateStatement(m_dsn, {L"NOPE", L""}, out));
+    EXPECT_FALSE(BuildInsertStatement(m_dsn, QualifiedName{{}, {}, L"NOPE"}, out));
+    EXPECT_FALSE(BuildUpdateStatement(m_dsn, QualifiedName{{}, {}, L"NOPE"}, out));
     EXPECT_EQ(out, L"unchanged");
-    EXPECT_TRUE(BuildSelectStatement(m_dsn, {L"NOPE", L""}, out));
+    EXPECT_TRUE(BuildSelectStatement(m_dsn, QualifiedName{{}, {}, L"NOPE"}, out));
     EXPECT_EQ(out, L"SELECT *\n  FROM NOPE");
 
-    EXPECT_TRUE(BuildDeleteStatement(m_dsn, {L"T", L""}, out));
+    EXPECT_TRUE(BuildDeleteStatement(m_dsn, QualifiedName{{}, {}, L"T"}, out));
     EXPECT_EQ(out, L"DELETE FROM T");
     m_connections.Disconnect(m_dsn);
     out = L"unchanged";
-    EXPECT_FALSE(BuildDeleteStatement(m_dsn, {L"T", L""}, out));
-    EXPECT_FALSE(BuildSelectStatement(m_dsn, {L"T", L""}, out));
+    EXPECT_FALSE(BuildDeleteStatement(m_dsn, QualifiedName{{}, {}, L"T"}, out));
+    EXPECT_FALSE(BuildSelectStatement(m_dsn, QualifiedName{{}, {}, L"T"}, out));
     EXPECT_EQ(out, L"unchanged");
 }

@@ -70,7 +70,7 @@ TEST_P(Cache, OpenRefreshAndNewTable)
                                       ProcedureEvents("ProcedureChanged p")));
 
     std::vector<CVODBCObject*> columns;
-    m_database->GetColumns(columns, L"t3");
+    m_database->GetColumns(columns, Own(L"t3"));
     EXPECT_EQ(m_observer.Take(), Events{"ColumnAdded t3.c"});
     m_database->RefreshSchema();
     EXPECT_EQ(m_observer.Take(),
@@ -85,8 +85,8 @@ TEST_P(Cache, DropTableWithLoadedRows)
     Reopen({L"CREATE TABLE t1 (a INTEGER, b INTEGER)", L"CREATE INDEX i1 ON t1 (a)",
             L"CREATE TABLE t2 (c INTEGER)"});
     std::vector<CVODBCObject*> rows;
-    m_database->GetColumns(rows, L"t1");
-    m_database->GetStatistics(rows, L"t1", SQL_INDEX_ALL);
+    m_database->GetColumns(rows, Own(L"t1"));
+    m_database->GetStatistics(rows, Own(L"t1"), SQL_INDEX_ALL);
     m_observer.Take();
 
     Execute(L"DROP TABLE t1");
@@ -94,7 +94,7 @@ TEST_P(Cache, DropTableWithLoadedRows)
     EXPECT_EQ(m_observer.Take(), (Events{"TableChanged t2", "TableRemoved t1", "IndexRemoved t1.i1.a"}));
     EXPECT_EQ(TableNames(), std::vector<wxString>{L"t2"});
     rows.clear();
-    m_database->GetStatistics(rows, L"t1", SQL_INDEX_ALL);
+    m_database->GetStatistics(rows, Own(L"t1"), SQL_INDEX_ALL);
     EXPECT_TRUE(rows.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_P(Cache, ColumnTypeChangeIsAddedThenRemoved)
 {
     Reopen({L"CREATE TABLE t1 (a INTEGER, b INTEGER)"});
     std::vector<CVODBCObject*> columns;
-    m_database->GetColumns(columns, L"t1");
+    m_database->GetColumns(columns, Own(L"t1"));
     m_observer.Take();
     Execute(L"DROP TABLE t1");
     Execute(L"CREATE TABLE t1 (a VARCHAR(20), b INTEGER)");
@@ -111,7 +111,7 @@ TEST_P(Cache, ColumnTypeChangeIsAddedThenRemoved)
     EXPECT_EQ(m_observer.Take(),
               (Events{"TableChanged t1", "ColumnAdded t1.a", "ColumnChanged t1.b", "ColumnRemoved t1.a"}));
     columns.clear();
-    m_database->GetColumns(columns, L"t1");
+    m_database->GetColumns(columns, Own(L"t1"));
     ASSERT_EQ(columns.size(), 2u);
     EXPECT_EQ(static_cast<CODBCColumn*>(columns[0])->m_strColumnName, L"b");
     const SQLSMALLINT type = static_cast<CODBCColumn*>(columns[1])->m_nDataType;
@@ -122,14 +122,14 @@ TEST_P(Cache, PartialColumnsStayPartialUntilRefreshed)
 {
     Reopen({L"CREATE TABLE t1 (a INTEGER, b INTEGER, c INTEGER)"});
     CStringArray names;
-    m_database->GetColumnNames(names, L"t1", L"b");
+    m_database->GetColumnNames(names, Own(L"t1"), L"b");
     EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), std::vector<wxString>{L"b"});
     EXPECT_EQ(m_observer.Take(), Events{"ColumnAdded t1.b"});
     names.clear();
-    m_database->GetColumnNames(names, L"t1");
+    m_database->GetColumnNames(names, Own(L"t1"));
     EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), std::vector<wxString>{L"b"});
     names.clear();
-    m_database->GetColumnNames(names, L"t1", nullptr, true);
+    m_database->GetColumnNames(names, Own(L"t1"), nullptr, true);
     EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), (std::vector<wxString>{L"b", L"a", L"c"}));
     EXPECT_EQ(m_observer.Take(), (Events{"ColumnAdded t1.a", "ColumnChanged t1.b", "ColumnAdded t1.c"}));
 }
@@ -138,7 +138,7 @@ TEST_P(Cache, DisconnectAndReconnectAnnounceAgain)
 {
     Reopen({L"CREATE TABLE t1 (a INTEGER)", L"CREATE INDEX i1 ON t1 (a)"});
     std::vector<CVODBCObject*> rows;
-    m_database->GetStatistics(rows, L"t1", SQL_INDEX_ALL);
+    m_database->GetStatistics(rows, Own(L"t1"), SQL_INDEX_ALL);
     EXPECT_EQ(m_observer.Take(), (Events{"IndexAdded t1.i1.a"}));
     m_database->Close();
     EXPECT_TRUE(m_observer.Take().empty());
@@ -146,7 +146,7 @@ TEST_P(Cache, DisconnectAndReconnectAnnounceAgain)
     Open();
     EXPECT_EQ(m_observer.Take(), Events{"TableAdded t1"});
     rows.clear();
-    m_database->GetStatistics(rows, L"t1", SQL_INDEX_ALL);
+    m_database->GetStatistics(rows, Own(L"t1"), SQL_INDEX_ALL);
     EXPECT_EQ(m_observer.Take(), (Events{"IndexAdded t1.i1.a"}));
 }
 
@@ -159,7 +159,7 @@ TEST_P(Cache, ColumnsOfAllTablesLoadAndRefreshInOneCall)
     Reopen({L"CREATE TABLE t1 (a INTEGER, b INTEGER)", L"CREATE TABLE t2 (c INTEGER)",
             L"CREATE TABLE t3 (d INTEGER)"});
     CStringArray names;
-    m_database->GetColumnNames(names, wxString());
+    m_database->GetColumnNames(names, QualifiedName());
     EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()),
               (std::vector<wxString>{L"a", L"b", L"c", L"d"}));
     EXPECT_EQ(m_observer.Take(),
@@ -197,7 +197,7 @@ TEST_P(Cache, LoadingTheColumnsOfAllTablesLeavesNoHolePerRowInTheHeap)
     };
     const std::size_t before = freeChunks();
     CStringArray names;
-    m_database->GetColumnNames(names, wxString());
+    m_database->GetColumnNames(names, QualifiedName());
     const std::size_t after = freeChunks();
     ASSERT_EQ(names.size(), std::size_t(TABLES * COLUMNS));
     EXPECT_LT(after, before + TABLES * COLUMNS / 4)
@@ -230,14 +230,14 @@ TEST_P(Cache, ObserverLoadsDuringRefresh)
 {
     Reopen({L"CREATE TABLE t1 (a INTEGER)", L"CREATE TABLE t2 (b INTEGER)"});
     std::vector<CVODBCObject*> rows;
-    m_database->GetColumns(rows, L"t1");
+    m_database->GetColumns(rows, Own(L"t1"));
     m_observer.Take();
     m_observer.onEvent = [&](const std::string& event, CVODBCObject*)
     {
         if (event == "ColumnChanged t1.a")
         {
             std::vector<CVODBCObject*> loaded;
-            m_database->GetColumns(loaded, L"t2");
+            m_database->GetColumns(loaded, Own(L"t2"));
         }
     };
     m_database->RefreshSchema();
@@ -251,7 +251,7 @@ TEST_P(Cache, StatisticsOfTableWithoutIndexCacheNothing)
     for (int call = 0; call < 2; ++call)
     {
         std::vector<CVODBCObject*> rows;
-        m_database->GetStatistics(rows, L"bare", SQL_INDEX_ALL);
+        m_database->GetStatistics(rows, Own(L"bare"), SQL_INDEX_ALL);
         EXPECT_TRUE(rows.empty());
     }
     EXPECT_TRUE(m_observer.Take().empty());
@@ -265,7 +265,7 @@ TEST_P(Cache, WorkerRefreshWaitsForReplay)
 {
     Reopen({L"CREATE TABLE t1 (a INTEGER)", L"CREATE TABLE t2 (b INTEGER)"});
     std::vector<CVODBCObject*> rows;
-    m_database->GetColumns(rows, L"t1");
+    m_database->GetColumns(rows, Own(L"t1"));
     m_observer.Take();
 
     const auto change = [this]
@@ -326,11 +326,12 @@ TEST_P(PostgresCache, CallStatementListsParametersOnly)
         std::swap(call, none);
     m_observer.Take();
     // PostgreSQL keeps no length of a function's parameter: the driver answers its default 255.
-    EXPECT_EQ(schema.GetCallStatement(call).utf8_string(),
-              "{ CALL proc_call(<a, int4, 10>, <b, varchar, 255>) }");
+    // Named as a table is, with its schema (the option "Quotes" is on by default).
+    EXPECT_EQ(schema.GetCallStatement(call),
+              L"{ CALL \"" + m_schema + L"\".\"proc_call\"(<a, int4, 10>, <b, varchar, 255>) }");
     EXPECT_EQ(m_observer.Take(),
               (Events{"ProcedureColumnAdded proc_call.a", "ProcedureColumnAdded proc_call.b"}));
-    EXPECT_EQ(schema.GetCallStatement(none), L"{ CALL no_args() }");
+    EXPECT_EQ(schema.GetCallStatement(none), L"{ CALL \"" + m_schema + L"\".\"no_args\"() }");
     EXPECT_EQ(schema.GetCallStatement(nullptr), L"");
 }
 

@@ -221,7 +221,11 @@ TEST_F(DialogKeys, EnterConfirmsEscapeCancelsAndEachOpensCentredOnItsParent)
         {"Datum/Zeit", [&] { return Modal(CDateTimeDlg(m_pane)); }, wxID_OK},
         {"Abfrage", [&] { return Modal(CQueryEditDlg(&queries, true, m_pane)); }, wxID_OK},
         {"Abfragen", [&] { return Modal(CQueryManagerDlg(m_pane)); }, wxID_OK},
-        {"Spalten", [&] { return Modal(CSelectColumnsDlg(sqlite, L"keine", m_pane)); }, wxID_OK},
+        {"Spalten",
+         [&] {
+             return Modal(CSelectColumnsDlg(sqlite, QualifiedName{{}, {}, L"keine"}, m_pane));
+         },
+         wxID_OK},
         {"SQL-Schnipsel auswählen", [&] { return Modal(CSelectSqlSnippetDlg(L"SQLite", m_pane)); }, wxID_OK},
         {"SQL-Schnipsel", [&] { return Modal(CSqlSnippetDlg(m_pane)); }, wxID_OK},
         {"Info", [&] { return Modal(CAboutDlg(m_pane)); }, wxID_OK},

@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -177,6 +178,8 @@ public:
         return dialog.DoModal();
     }
     wxFrame* Frame() const { return m_frame; }
+    // pick_cols as its catalog row names it.
+    QualifiedName PickCols() const { return m_database->ResolveTableName(L"pick_cols"); }
 
     qvxtest::ConfigFolder m_config;
     CVConnections m_connections;
@@ -200,7 +203,7 @@ const Names CACHE_ORDER = {L"zeta", L"Beta", L"alpha", L"d"};
 
 void MovesAndSorts(ColumnPicker& f)
 {
-    CSelectColumnsDlg dialog(f.Dsn(), L"pick_cols", f.Frame());
+    CSelectColumnsDlg dialog(f.Dsn(), f.PickCols(), f.Frame());
     EXPECT_EQ(Names(dialog.m_Columns.begin(), dialog.m_Columns.end()), CACHE_ORDER);
     Names tables, afterAdd, afterUp, afterAll, enabledAtStart, enabledFirst, enabledLast;
     wxString table;
@@ -250,7 +253,7 @@ void MovesAndSorts(ColumnPicker& f)
 // cursor takes no neighbour with it.
 void MovesExactlyTheClickedEntries(ColumnPicker& f)
 {
-    CSelectColumnsDlg dialog(f.Dsn(), L"pick_cols", f.Frame());
+    CSelectColumnsDlg dialog(f.Dsn(), f.PickCols(), f.Frame());
     Names chosenAfterOne, availableAfterOne, chosenAfterTwo, availableAfterTwo, chosenAfterAdd,
         availableAfterAdd;
     f.Run(dialog,
@@ -285,7 +288,7 @@ void MovesExactlyTheClickedEntries(ColumnPicker& f)
 void RefusedOkAndDontShowAgain(ColumnPicker& f)
 {
     qvxtest::MessageBoxAnswers person;
-    CSelectColumnsDlg dialog(f.Dsn(), L"pick_cols", f.Frame());
+    CSelectColumnsDlg dialog(f.Dsn(), f.PickCols(), f.Frame());
     bool stayed = false;
     Names reloaded;
     EXPECT_EQ(f.Run(dialog,
@@ -309,7 +312,7 @@ void RefusedOkAndDontShowAgain(ColumnPicker& f)
     EXPECT_NE(bytes.find("ShowSelectColDlg=\"0\""), std::string::npos) << bytes;
     AppServices::GetOptions().SchemaBrowser.ShowSelectColDlg = 1;
 
-    CSelectColumnsDlg chosen(f.Dsn(), L"pick_cols", f.Frame());
+    CSelectColumnsDlg chosen(f.Dsn(), f.PickCols(), f.Frame());
     chosen.m_bShowDontShowAgain = 0;
     bool checkShown = true;
     EXPECT_EQ(
@@ -351,11 +354,86 @@ TEST_F(ColumnPickerPostgres, RefusedOkAndDontShowAgain)
     RefusedOkAndDontShowAgain(*this);
 }
 
+// Tables of one name in two schemas off the search path: the picker offers each one's own columns,
+// its entry named with the schema, and choosing the other entry offers the other's.
+TEST_F(ColumnPickerPostgres, TablesOfOneNameOfferTheirOwnColumns)
+{
+    int rows = 0;
+    const auto drop = [this, &rows]
+    {
+        for (const wchar_t* sql :
+             {L"DROP SCHEMA IF EXISTS hr CASCADE", L"DROP SCHEMA IF EXISTS sales CASCADE"})
+            ASSERT_TRUE(m_database->ExecuteDirect(sql, rows)) << sql;
+    };
+    drop();
+    for (const wchar_t* sql :
+         {L"CREATE SCHEMA hr", L"CREATE TABLE hr.items (item_no INTEGER PRIMARY KEY, title VARCHAR(20))",
+          L"CREATE SCHEMA sales", L"CREATE TABLE sales.items (sku VARCHAR(10) PRIMARY KEY, price INTEGER)"})
+        ASSERT_TRUE(m_database->ExecuteDirect(sql, rows)) << sql;
+    m_database->RefreshSchema();
+    std::vector<CVODBCObject*> tables;
+    m_database->GetTables(tables, L"items");
+    const auto in = [&tables](const wchar_t* schema)
+    {
+        const auto found =
+            std::find_if(tables.begin(), tables.end(),
+                         [schema](const CVODBCObject* table) { return table->m_strSchema == schema; });
+        return found == tables.end() ? QualifiedName() : (*found)->GetQualifiedName();
+    };
+    const struct
+    {
+        const wchar_t* schema;
+        Names columns;
+        const wchar_t* other;
+        Names otherColumns;
+    } cases[] = {
+        {L"hr", {L"item_no", L"title"}, L"sales", {L"sku", L"price"}},
+        {L"sales", {L"sku", L"price"}, L"hr", {L"item_no", L"title"}},
+    };
+    qvxtest::MessageBoxAnswers person;
+    for (const auto& table : cases)
+    {
+        SCOPED_TRACE(table.schema);
+        CSelectColumnsDlg dialog(Dsn(), in(table.schema), Frame());
+        EXPECT_EQ(Names(dialog.m_Columns.begin(), dialog.m_Columns.end()), table.columns);
+        Names entries, chosen, otherChosen;
+        wxString selected;
+        Run(dialog,
+            [&](CSelectColumnsDlg& d)
+            {
+                auto& combo = Control<wxChoice>(d, CSelectColumnsDlg::IDC_TABLE);
+                const wxArrayString strings = combo.GetStrings();
+                entries.assign(strings.begin(), strings.end());
+                selected = combo.GetStringSelection();
+                chosen = Chosen(d);
+                combo.SetStringSelection(table.other + wxString(L".items"));
+                wxCommandEvent changed(wxEVT_CHOICE, combo.GetId());
+                changed.SetEventObject(&combo);
+                combo.ProcessWindowEvent(changed);
+                otherChosen = Chosen(d);
+                qvxtest::PressButton(d, wxID_OK);
+                // An empty list refuses OK (and warns).
+                if (d.IsModal())
+                    qvxtest::PressButton(d, wxID_CANCEL);
+            });
+        EXPECT_EQ(selected, table.schema + wxString(L".items"));
+        EXPECT_NE(std::find(entries.begin(), entries.end(), L"hr.items"), entries.end());
+        EXPECT_NE(std::find(entries.begin(), entries.end(), L"sales.items"), entries.end());
+        EXPECT_EQ(
+            std::count_if(entries.begin(), entries.end(), [](const wxString& e) { return e == L"items"; }),
+            0);
+        EXPECT_EQ(chosen, table.columns);
+        EXPECT_EQ(otherChosen, table.otherColumns);
+        EXPECT_EQ(Names(dialog.m_Columns.begin(), dialog.m_Columns.end()), table.otherColumns);
+    }
+    drop();
+}
+
 TEST_F(ColumnPicker, WithoutAnOpenDatabaseNothingIsOffered)
 {
     qvxtest::MessageBoxAnswers person;
     const CVDSN other(L"NotConnected", CVDSN::DSN_USER);
-    CSelectColumnsDlg dialog(other, L"pick_cols", m_frame);
+    CSelectColumnsDlg dialog(other, QualifiedName{{}, {}, L"pick_cols"}, m_frame);
     EXPECT_TRUE(dialog.m_Columns.empty());
     Names enabled;
     Run(dialog,
