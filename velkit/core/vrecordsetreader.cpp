@@ -408,14 +408,16 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
 
 int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows)
 {
-    return ReadFrom(database, rows, [sql](platform::OdbcConnection& connection)
+    return ReadFrom(database, rows,
+                    [sql](platform::OdbcConnection& connection)
                     { return std::make_unique<platform::Recordset>(connection, sql ? sql : L""); });
 }
 
 int CVRecordsetReader::ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed,
                                      int& rows)
 {
-    return ReadFrom(database, rows, [&executed](platform::OdbcConnection& connection)
+    return ReadFrom(database, rows,
+                    [&executed](platform::OdbcConnection& connection)
                     { return std::make_unique<platform::Recordset>(connection, std::move(executed)); });
 }
 

@@ -449,7 +449,8 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         if (c.rows != -2)
             EXPECT_EQ(affected, wxString::Format(L"%d", c.rows));
         if (affected != L"-1")
-            EXPECT_TRUE(Has(lines, L"64 Es waren " + affected + L" Zeilen von der Datenbank-Operation betroffen."));
+            EXPECT_TRUE(
+                Has(lines, L"64 Es waren " + affected + L" Zeilen von der Datenbank-Operation betroffen."));
     }
     m_runner.RemoveObserver(&results);
 }
