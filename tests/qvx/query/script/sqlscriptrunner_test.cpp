@@ -447,10 +447,14 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
             EXPECT_GT(refreshes.tables, 0);
         }
         if (c.rows != -2)
+        {
             EXPECT_EQ(affected, wxString::Format(L"%d", c.rows));
+        }
         if (affected != L"-1")
+        {
             EXPECT_TRUE(
                 Has(lines, L"64 Es waren " + affected + L" Zeilen von der Datenbank-Operation betroffen."));
+        }
     }
     m_runner.RemoveObserver(&results);
 }
@@ -951,9 +955,10 @@ TEST_F(ScriptConnectPostgres, UnknownRowCountLeavesTheTotalAlone)
     EXPECT_TRUE(Has(lines, L"64 Es waren 1 Zeilen von den Datenbank-Operationen betroffen."));
 }
 
-// A statement that changes data and returns rows runs once: the rows read are those of its one
-// run, and the data changed once.
-TEST_F(ScriptConnectPostgres, AStatementThatChangesDataAndReturnsRowsRunsOnce)
+// Statements that change data and return rows run once: the rows read are those of their one run,
+// and the data changed once. A data-changing WITH is refused by the driver on a source that streams
+// through a cursor (as new PostgreSQL sources and this one do), and then changes nothing either.
+TEST_F(ScriptConnectPostgres, StatementsThatChangeDataAndReturnRowsRunOnce)
 {
     ConnectTo(Backend::Postgres);
     m_runner.documentDsn = Dsn(Backend::Postgres);
@@ -961,13 +966,20 @@ TEST_F(ScriptConnectPostgres, AStatementThatChangesDataAndReturnsRowsRunsOnce)
     bare.Execute(L"INSERT INTO qvx_where (a) VALUES (1), (2), (3)");
     ResultSets results;
     m_runner.AddObserver(&results);
-    const std::vector<wxString> lines =
-        Run(L"WITH d AS (DELETE FROM qvx_where WHERE a = (SELECT MIN(a) FROM qvx_where) RETURNING a)\n"
-            L"SELECT a FROM d;\n"
-            L"INSERT INTO qvx_where (a) VALUES (9) RETURNING a");
-    m_runner.RemoveObserver(&results);
+    std::vector<wxString> lines =
+        Run(L"DELETE FROM qvx_where WHERE a = (SELECT MIN(a) FROM qvx_where) RETURNING a;\n"
+            L"INSERT INTO qvx_where (a) VALUES (9) RETURNING a * 2");
     EXPECT_EQ(m_result, 1) << lines.back();
-    EXPECT_EQ(results.read, (std::vector<wxString>{L"1 x 1: 1, 1", L"1 x 1: 9, 1"}));
+    EXPECT_EQ(results.read, (std::vector<wxString>{L"1 x 1: 1, 1", L"1 x 1: 18, 1"}));
+    EXPECT_EQ(bare.Value(L"SELECT string_agg(a::text, ',' ORDER BY a) FROM qvx_where"), L"2,3,9");
+
+    results.read.clear();
+    lines = Run(L"WITH d AS (DELETE FROM qvx_where WHERE a = (SELECT MIN(a) FROM qvx_where) RETURNING a)\n"
+                L"SELECT a FROM d");
+    m_runner.RemoveObserver(&results);
+    EXPECT_EQ(m_result, 0);
+    EXPECT_TRUE(HasStart(lines, L"16 SQL-State 0A000: ")) << lines.back();
+    EXPECT_TRUE(results.read.empty());
     EXPECT_EQ(bare.Value(L"SELECT string_agg(a::text, ',' ORDER BY a) FROM qvx_where"), L"2,3,9");
 }
 
