@@ -53,7 +53,7 @@ public:
     platform::OdbcConnection* GetConnection() const { return m_pConnection.get(); }
     const CVDSN& GetDSN() const { return m_DSN; }
 
-    // Runs one statement that returns no result set. True when it ran; affectedRows is the driver's
+    // Runs one statement without reading a result set. True when it ran; affectedRows is the driver's
     // row count (-1 when unknown, 0 for a statement that touched no rows, SQL_NO_DATA). On failure
     // m_Report, "$(.ErrorText)" and "$(.ErrorCode)" hold the last diagnostic record.
     // With resultSet given, a statement that turns out to return a result set (result columns) is

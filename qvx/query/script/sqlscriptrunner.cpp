@@ -335,10 +335,10 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
     return Step::Next;
 }
 
-// Every statement runs once. Whether it returns rows shows only once it ran (WITH, VALUES, PRAGMA,
-// EXPLAIN, SHOW ...); a SELECT is known to, so the observers begin before it runs, as a read
-// that fails begins and ends for them too. Rows are read and counted as a SELECT's, and leave the
-// catalog alone; any other statement reports its affected rows and refreshes the catalog.
+// Every statement runs once. Whether it returns rows shows only once it has run (WITH, VALUES,
+// PRAGMA, EXPLAIN, SHOW ...); a SELECT is known to, so the observers begin before it runs and a
+// SELECT that fails begins and ends for them as well. Rows are read and counted as a SELECT's and
+// leave the catalog alone; a statement without rows reports its affected rows and refreshes it.
 bool CSQLScriptRunner::ExecuteSql(CVDatabase& database, const CString& sql, int& rows)
 {
     if (m_SQL.IsSingleSelectStmt(m_nProgramCounter))
