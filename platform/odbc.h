@@ -97,6 +97,12 @@ class OdbcStatement
 {
 public:
     explicit OdbcStatement(const OdbcConnection& connection);
+    // Takes over a statement handle allocated elsewhere (null: none).
+    explicit OdbcStatement(SQLHSTMT handle) noexcept : m_handle(handle) {}
+    OdbcStatement(OdbcStatement&& other) noexcept : m_handle(other.m_handle)
+    {
+        other.m_handle = SQL_NULL_HSTMT;
+    }
     ~OdbcStatement() noexcept;
     OdbcStatement(const OdbcStatement&) = delete;
     OdbcStatement& operator=(const OdbcStatement&) = delete;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace platform
 {
@@ -43,17 +44,27 @@ OdbcFieldInfo DescribeColumn(SQLHSTMT statement, SQLUSMALLINT column)
     }
 }
 
+// Forward-only and read-only are the statement's defaults; the text goes to the driver as it
+// stands, without preparing.
+OdbcStatement ExecuteDirect(const OdbcConnection& connection, const wxString& sql)
+{
+    OdbcStatement statement(connection);
+    std::vector<SQLWCHAR> text = ToSqlText(sql);
+    const SQLHSTMT handle = statement.get();
+    Check(SQLExecDirectW(handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, handle, "SQLExecDirect");
+    return statement;
+}
 } // namespace
 
 Recordset::Recordset(const OdbcConnection& connection, const wxString& sql, Reading reading)
-    : m_statement(connection), m_units(FIRST_CHUNK_UNITS)
+    : Recordset(connection, ExecuteDirect(connection, sql), reading)
 {
-    // Forward-only and read-only are the statement's defaults; the text goes to the driver as it
-    // stands, without preparing.
-    std::vector<SQLWCHAR> text = ToSqlText(sql);
-    const SQLHSTMT handle = m_statement.get();
-    Check(SQLExecDirectW(handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, handle, "SQLExecDirect");
+}
 
+Recordset::Recordset(const OdbcConnection& connection, OdbcStatement executed, Reading reading)
+    : m_statement(std::move(executed)), m_units(FIRST_CHUNK_UNITS)
+{
+    const SQLHSTMT handle = m_statement.get();
     SQLSMALLINT columns = 0;
     Check(SQLNumResultCols(handle, &columns), SQL_HANDLE_STMT, handle, "SQLNumResultCols");
     m_fields.reserve(size_t(columns));

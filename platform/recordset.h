@@ -34,6 +34,9 @@ public:
     // Executes the statement without preparing it and fetches the first row. A statement without
     // a result set (no columns) opens at its end.
     Recordset(const OdbcConnection& connection, const wxString& sql, Reading reading = Reading::Bound);
+    // The result set of a statement that has already been executed on the connection: fetches its
+    // first row and owns the statement from here on.
+    Recordset(const OdbcConnection& connection, OdbcStatement executed, Reading reading = Reading::Bound);
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 

@@ -73,7 +73,8 @@ void CVDatabase::ThrowDBException(SQLRETURN rc)
     throw platform::OdbcError(rc, platform::ReadDiagnostics(SQL_HANDLE_DBC, m_hdbc), L"ODBC-Fehler");
 }
 
-bool CVDatabase::ExecuteDirect(const wxString& sql, int& affectedRows)
+bool CVDatabase::ExecuteDirect(const wxString& sql, int& affectedRows,
+                               std::optional<platform::OdbcStatement>* resultSet)
 {
     affectedRows = -1;
     m_nLastResult = SQL_SUCCESS;
@@ -82,9 +83,11 @@ bool CVDatabase::ExecuteDirect(const wxString& sql, int& affectedRows)
         m_hstmt = SQL_NULL_HSTMT;
         return false;
     }
+    platform::OdbcStatement statement(m_hstmt);
     std::vector<SQLWCHAR> text = platform::ToSqlText(sql);
     SQLRETURN rc = SQLExecDirectW(m_hstmt, sql.empty() ? nullptr : text.data(), SQL_NTS);
     bool ok = true;
+    SQLSMALLINT columns = 0;
     if (rc == SQL_NO_DATA)
     {
         // ODBC 3 answers an UPDATE or DELETE that touched no rows with SQL_NO_DATA: it ran.
@@ -93,13 +96,19 @@ bool CVDatabase::ExecuteDirect(const wxString& sql, int& affectedRows)
     }
     else if (!CheckStmt(rc))
         ok = false;
+    else if (resultSet && CheckStmt(SQLNumResultCols(m_hstmt, &columns)) && columns > 0)
+    {
+        resultSet->emplace(std::move(statement));
+        m_hstmt = SQL_NULL_HSTMT;
+        return true;
+    }
     else
     {
         SQLLEN rows = -1;
         if (CheckStmt(SQLRowCount(m_hstmt, &rows)))
             affectedRows = int(rows);
     }
-    const SQLRETURN freed = SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+    const SQLRETURN freed = statement.Free();
     if (ok)
         CheckStmt(freed);
     m_hstmt = SQL_NULL_HSTMT;

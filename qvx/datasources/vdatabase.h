@@ -15,6 +15,7 @@
 #include "platform/odbc.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CVConnectionInfo;
@@ -52,10 +53,13 @@ public:
     platform::OdbcConnection* GetConnection() const { return m_pConnection.get(); }
     const CVDSN& GetDSN() const { return m_DSN; }
 
-    // Runs one statement that returns no result set. True when it ran; affectedRows is the driver's
+    // Runs one statement without reading a result set. True when it ran; affectedRows is the driver's
     // row count (-1 when unknown, 0 for a statement that touched no rows, SQL_NO_DATA). On failure
     // m_Report, "$(.ErrorText)" and "$(.ErrorCode)" hold the last diagnostic record.
-    bool ExecuteDirect(const wxString& sql, int& affectedRows);
+    // With resultSet given, a statement that turns out to return a result set (result columns) is
+    // left open for reading and handed over there, affectedRows staying -1; it is not run again.
+    bool ExecuteDirect(const wxString& sql, int& affectedRows,
+                       std::optional<platform::OdbcStatement>* resultSet = nullptr);
     // Judges a return code of the own statement: fills m_Report (and the error macros for
     // SQL_ERROR) from its diagnostics; true when the code counts as success. After a failure every
     // further check fails until the next ExecuteDirect.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 namespace
 {
@@ -407,6 +408,23 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
 
 int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows)
 {
+    return ReadFrom(database, rows,
+                    [sql](platform::OdbcConnection& connection)
+                    { return std::make_unique<platform::Recordset>(connection, sql ? sql : L""); });
+}
+
+int CVRecordsetReader::ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed,
+                                     int& rows)
+{
+    return ReadFrom(database, rows,
+                    [&executed](platform::OdbcConnection& connection)
+                    { return std::make_unique<platform::Recordset>(connection, std::move(executed)); });
+}
+
+int CVRecordsetReader::ReadFrom(
+    platform::OdbcConnection* database, int& rows,
+    const std::function<std::unique_ptr<platform::Recordset>(platform::OdbcConnection&)>& open)
+{
     rows = 0;
     // Cleared before the observers begin, so an error one of them reports there (an export file
     // that cannot be opened) is still there for the script when the statement ends.
@@ -424,7 +442,7 @@ int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* s
         }
         else
         {
-            rows = ReadRows(*database, sql);
+            rows = ReadRows(*open(*database));
             result = 1;
         }
     }
@@ -443,9 +461,8 @@ int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* s
 // Each cell is converted to text once, into a buffer the recordset reuses, and handed to every
 // observer; nothing is kept, so memory stays flat whatever the row count. On a database failure the
 // recordset's destruction closes it and RSRRecordsetClosed is not sent.
-int CVRecordsetReader::ReadRows(platform::OdbcConnection& database, const wchar_t* sql)
+int CVRecordsetReader::ReadRows(platform::Recordset& recordset)
 {
-    platform::Recordset recordset(database, sql ? sql : L"");
     RSRRecordsetOpened();
     const int count = recordset.GetODBCFieldCount();
     RSRColumnCount(count);

@@ -11,6 +11,7 @@
 #include "vregistry.h"
 #include "vreport.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // the rows delivered), 0 after any failure (reported; rows 0). "$(.ErrorCode)" and
     // "$(.ErrorText)" say how it went. Only database failures are caught.
     virtual int Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows);
+    // Reads the result set of a statement that has already run on the database, as Read reads a
+    // SELECT's: for a statement whose result set only showed once it ran, so it runs only once.
+    int ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed, int& rows);
     // The reader's own page and then those of the active observers in a modal sheet with the title,
     // opened on the page that was active when it closed last (the first when that one is gone);
     // IDOK or IDCANCEL. Without any page it says "Keine Eigenschaften definiert." and answers IDOK.
@@ -99,7 +103,11 @@ private:
     RSRCmdResult RedefineMakro();
     RSRCmdResult UndefineMakro(int testMode);
     RSRCmdResult ExecuteProgram(int testMode);
-    int ReadRows(platform::OdbcConnection& database, const wchar_t* sql);
+    // The read around opening the result set: begin, the rows, end, with the error macros and
+    // reports of a failure.
+    int ReadFrom(platform::OdbcConnection* database, int& rows,
+                 const std::function<std::unique_ptr<platform::Recordset>(platform::OdbcConnection&)>& open);
+    int ReadRows(platform::Recordset& recordset);
     bool UserCancels();
 
     CVReport m_report{REPORT_INFO};

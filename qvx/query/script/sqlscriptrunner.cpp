@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -311,28 +313,7 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
 
     int rows = -1;
     m_LastDSN = database->GetDSN();
-    if (m_SQL.IsSingleSelectStmt(m_nProgramCounter))
-    {
-        ok = Read(database->GetConnection(), sql.wc_str(), rows) != 0;
-    }
-    else
-    {
-        ok = database->ExecuteDirect(sql, rows);
-        if (!ok)
-        {
-            CVReport& report = GetReport();
-            const CString context = report.m_strContext;
-            const CString detail = report.m_strDetail;
-            report = database->m_Report;
-            report.m_strContext = context;
-            report.m_strDetail = detail;
-            SendReport(0);
-        }
-        else
-        {
-            database->RefreshSchema();
-        }
-    }
+    ok = ExecuteSql(*database, sql, rows);
     if (!ok)
         return Step::Next;
 
@@ -352,6 +333,32 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
                  1);
     }
     return Step::Next;
+}
+
+// Every statement runs once. Whether it returns rows shows only once it has run (WITH, VALUES,
+// PRAGMA, EXPLAIN, SHOW ...); a SELECT is known to, so the observers begin before it runs and a
+// SELECT that fails begins and ends for them as well. Rows are read and counted as a SELECT's and
+// leave the catalog alone; a statement without rows reports its affected rows and refreshes it.
+bool CSQLScriptRunner::ExecuteSql(CVDatabase& database, const CString& sql, int& rows)
+{
+    if (m_SQL.IsSingleSelectStmt(m_nProgramCounter))
+        return Read(database.GetConnection(), sql.wc_str(), rows) != 0;
+    std::optional<platform::OdbcStatement> resultSet;
+    if (!database.ExecuteDirect(sql, rows, &resultSet))
+    {
+        CVReport& report = GetReport();
+        const CString context = report.m_strContext;
+        const CString detail = report.m_strDetail;
+        report = database.m_Report;
+        report.m_strContext = context;
+        report.m_strDetail = detail;
+        SendReport(0);
+        return false;
+    }
+    if (resultSet)
+        return ReadResultSet(database.GetConnection(), std::move(*resultSet), rows) != 0;
+    database.RefreshSchema();
+    return true;
 }
 
 int CSQLScriptRunner::ExtendedCheckStatement(const CString& statement)

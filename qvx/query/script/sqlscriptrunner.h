@@ -3,8 +3,8 @@
 // the window's data source, first in a check pass that sends nothing to the database and reports
 // every error, then, when that passed, in a run pass that stops at the first error. Each statement
 // goes to the reader's own statements and its observers, then to the QVX-SL interpreter, and what
-// none of them takes is SQL: a SELECT is read and handed to the observers, anything else is
-// executed directly and the schema refreshed. Every step reports into the window.
+// none of them takes is SQL: a statement that returns rows is read and handed to the observers,
+// anything else is executed directly and the schema refreshed. Every step reports into the window.
 //
 // The runner is the window's query reader and its QVX-SL executer; the SQL child frame derives from
 // it and supplies the window side through the pure virtual operations below, so the runner itself
@@ -134,6 +134,9 @@ private:
     void RunPass(int pass, CVClock& clock, bool& ok);
     Step RunStatement(int pass, bool& ok);
     Step RunSql(int pass, const CString& statement, bool& ok);
+    // Runs the current statement (expanded: sql) once and reads its rows or counts its affected
+    // rows; false when it failed (reported).
+    bool ExecuteSql(CVDatabase& database, const CString& sql, int& rows);
     // The extended check of a statement's first word: RSRCMD_DONE to go on, RSRCMD_ERROR to stop.
     int ExtendedCheckStatement(const CString& statement);
     void CloseReport(int pass, const CVClock& clock, bool ok);

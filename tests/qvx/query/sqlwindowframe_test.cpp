@@ -80,6 +80,23 @@ TEST_F(SqlWindow, RunsGiveGridsTabbedWithTheOutputAndTheCheckSendsNothing)
     EXPECT_EQ(tables.Index(L"qvx_geprueft", false), wxNOT_FOUND);
 }
 
+// Statements that return rows without starting with SELECT fill grids of their own, as a SELECT does.
+TEST_F(SqlWindow, StatementsThatReturnRowsFillAGridEach)
+{
+    Connect();
+    CSQLDoc* document = Open();
+    CSQLChildFrame& frame = Frame(*document);
+    Editor(*document).SetText(L"WITH t AS (SELECT 6 AS n) SELECT * FROM t;\nEXPLAIN SELECT 1;\n");
+    RunAndWait(*document);
+    const std::vector<CGridBar*>& grids = frame.GetResultGrids();
+    ASSERT_EQ(grids.size(), 2u) << Output(*document);
+    EXPECT_EQ(grids.back()->GetGridCtrl()->GetCellValue(0, 0), L"6");
+    EXPECT_EQ(grids.front()->GetColumnCount(), 8);
+    EXPECT_TRUE(Output(*document).Contains(L"Es waren 1 Zeilen von der Datenbank-Operation betroffen."))
+        << Output(*document);
+    EXPECT_EQ(frame.GetSQLStatusBar()->GetPaneIcon(4), CSQLScriptRunner::ICON_DONE);
+}
+
 // A read that fails shows the output and lets go of its grid like a successful one: a further result
 // set read by the window does not land in it.
 TEST_F(SqlWindow, AFailedReadShowsTheOutputAndDetachesItsGrid)

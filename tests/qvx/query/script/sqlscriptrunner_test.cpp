@@ -6,6 +6,7 @@
 #include "apptesting.h"
 
 #include "qvx/shell/appservices.h"
+#include "qvx/shell/dsnmanager.h"
 #include "qvx/shell/optionsmanager.h"
 
 #include "velkit/core/vmakros.h"
@@ -335,6 +336,140 @@ TEST_P(ScriptSql, UnsplittableLineIsSqlUnlessAScriptWordStartsIt)
     EXPECT_EQ(m_result, 0);
     EXPECT_TRUE(Has(lines, L"16 MESSAGE: Ein Anführungszeichen ist nicht geschlossen."));
     EXPECT_EQ(m_bare->Value(L"SELECT COUNT(*) FROM qvx_run"), L"1");
+}
+
+// What the reader hands its observers, one line per result set: "columns x rows: first cell, end".
+struct ResultSets : CVRecordsetObserver
+{
+    std::vector<wxString> read;
+    int OnRSRBegin(CVRecordsetReader*, platform::OdbcConnection*) override
+    {
+        m_columns = m_rows = 0;
+        m_first = L"-";
+        return 1;
+    }
+    int OnRSRColumnCount(CVRecordsetReader*, int count) override
+    {
+        m_columns = count;
+        return 1;
+    }
+    int OnRSRNewRow(CVRecordsetReader*, int, const wchar_t*) override
+    {
+        ++m_rows;
+        return 1;
+    }
+    int OnRSRNewCellData(CVRecordsetReader*, int column, int row, const wchar_t* text) override
+    {
+        if (column == 0 && row == 0)
+            m_first = text ? text : L"NULL";
+        return 1;
+    }
+    int OnRSREnd(CVRecordsetReader*, int result) override
+    {
+        read.push_back(wxString::Format(L"%d x %d: %s, %d", m_columns, m_rows, m_first, result));
+        return 1;
+    }
+
+private:
+    int m_columns = 0;
+    int m_rows = 0;
+    wxString m_first;
+};
+
+// Counts the table announcements of one data source: a refresh of its catalog announces every
+// table it finds.
+struct CatalogRefreshes : CDSNObserver
+{
+    explicit CatalogRefreshes(const CVDSN& source) : dsn(source) {}
+    void OnTableAdded(CVDSN* source, CVODBCObject*) override { Count(source); }
+    void OnTableChanged(CVDSN* source, CVODBCObject*) override { Count(source); }
+    void OnTableRemoved(CVDSN* source, CVODBCObject*) override { Count(source); }
+    void Count(const CVDSN* source) { tables += source && *source == dsn ? 1 : 0; }
+
+    CVDSN dsn;
+    int tables = 0;
+};
+
+// A statement that returns rows is read as a SELECT is, whatever its first word, and leaves the
+// catalog alone; one without rows reports its affected rows and refreshes the catalog.
+TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
+{
+    const bool postgres = GetParam() == Backend::Postgres;
+    m_bare->Execute(L"DROP TABLE IF EXISTS qvx_gone");
+    m_bare->Execute(L"INSERT INTO qvx_run (a, s) VALUES (1, 'x')");
+    m_bare->Execute(L"INSERT INTO qvx_run (a, s) VALUES (2, 'y')");
+    const struct
+    {
+        const wchar_t* sql;
+        bool sqlite;
+        bool postgres;
+        // The result set as ResultSets writes it, its start where the rest is the driver's; empty:
+        // no result set.
+        const wchar_t* result;
+        // The count reported: read or affected rows; -2 when it is the driver's own.
+        int rows;
+    } cases[] = {
+        {L"WITH t AS (SELECT 6 AS n) SELECT * FROM t", true, true, L"1 x 1: 6, 1", 1},
+        {L"  with t AS (SELECT a FROM qvx_run) SELECT a FROM t ORDER BY a", true, true, L"1 x 2: 1, 1", 2},
+        // The SQLite driver runs VALUES as a statement without a result set.
+        {L"VALUES (1, 2), (3, 4)", false, true, L"2 x 2: 1, 1", 2},
+        {L"PRAGMA table_info(qvx_run)", true, false, L"6 x 2: 0, 1", 2},
+        {L"EXPLAIN SELECT a FROM qvx_run", true, true, postgres ? L"1 x 1: " : L"8 x ", -2},
+        {L"SHOW server_encoding", false, true, L"1 x 1: UTF8, 1", 1},
+        {L"UPDATE qvx_run SET a = a + 10", true, true, L"", 2},
+        {L"INSERT INTO qvx_run (a) VALUES (7)", true, true, L"", 1},
+        {L"CREATE TABLE qvx_gone (a INTEGER)", true, true, L"", -2},
+        {L"DROP TABLE qvx_gone", true, true, L"", -2},
+    };
+    ResultSets results;
+    m_runner.AddObserver(&results);
+    for (const auto& c : cases)
+    {
+        if (!(postgres ? c.postgres : c.sqlite))
+            continue;
+        SCOPED_TRACE(wxString(c.sql).utf8_string());
+        results.read.clear();
+        CatalogRefreshes refreshes(Dsn(GetParam()));
+        const std::vector<wxString> lines = Run(c.sql);
+        EXPECT_EQ(m_result, 1) << lines.back();
+        const wxString affected = Makro(L".AffectedRows");
+        if (*c.result)
+        {
+            ASSERT_EQ(results.read.size(), 1u);
+            EXPECT_TRUE(results.read[0].StartsWith(c.result)) << results.read[0];
+            // The count is that of the rows the observers saw.
+            EXPECT_EQ(results.read[0].BeforeFirst(L':').AfterLast(L' '), affected);
+            EXPECT_EQ(refreshes.tables, 0);
+        }
+        else
+        {
+            EXPECT_TRUE(results.read.empty()) << results.read[0];
+            EXPECT_GT(refreshes.tables, 0);
+        }
+        if (c.rows != -2)
+        {
+            EXPECT_EQ(affected, wxString::Format(L"%d", c.rows));
+        }
+        if (affected != L"-1")
+        {
+            EXPECT_TRUE(
+                Has(lines, L"64 Es waren " + affected + L" Zeilen von der Datenbank-Operation betroffen."));
+        }
+    }
+    m_runner.RemoveObserver(&results);
+}
+
+// A script goes on with the count of rows such a statement returned.
+TEST_P(ScriptSql, ScriptsGoOnWithTheRowsOfAStatementThatReturnsThem)
+{
+    m_bare->Execute(L"INSERT INTO qvx_run (a) VALUES (1)");
+    m_bare->Execute(L"INSERT INTO qvx_run (a) VALUES (2)");
+    const std::vector<wxString> lines = Run(L"WITH t AS (SELECT a FROM qvx_run) SELECT * FROM t;\n"
+                                            L"CHECK $(.AffectedRows) EQ 2;\n"
+                                            L"MESSAGE fertig");
+    EXPECT_EQ(m_result, 1);
+    EXPECT_TRUE(Has(lines, L"64 fertig"));
+    EXPECT_TRUE(Has(lines, L"64 Es waren 2 Zeilen von den Datenbank-Operationen betroffen."));
 }
 
 std::string BackendName(const testing::TestParamInfo<Backend>& param)
@@ -818,6 +953,34 @@ TEST_F(ScriptConnectPostgres, UnknownRowCountLeavesTheTotalAlone)
     EXPECT_EQ(Makro(L".AffectedRows"), L"-1");
     EXPECT_EQ(Makro(L".AffectedRowsTotal"), L"1");
     EXPECT_TRUE(Has(lines, L"64 Es waren 1 Zeilen von den Datenbank-Operationen betroffen."));
+}
+
+// Statements that change data and return rows run once: the rows read are those of their one run,
+// and the data changed once. A data-changing WITH is refused by the driver on a source that streams
+// through a cursor (as new PostgreSQL sources and this one do), and then changes nothing either.
+TEST_F(ScriptConnectPostgres, StatementsThatChangeDataAndReturnRowsRunOnce)
+{
+    ConnectTo(Backend::Postgres);
+    m_runner.documentDsn = Dsn(Backend::Postgres);
+    BareConnection bare(Backend::Postgres);
+    bare.Execute(L"INSERT INTO qvx_where (a) VALUES (1), (2), (3)");
+    ResultSets results;
+    m_runner.AddObserver(&results);
+    std::vector<wxString> lines =
+        Run(L"DELETE FROM qvx_where WHERE a = (SELECT MIN(a) FROM qvx_where) RETURNING a;\n"
+            L"INSERT INTO qvx_where (a) VALUES (9) RETURNING a * 2");
+    EXPECT_EQ(m_result, 1) << lines.back();
+    EXPECT_EQ(results.read, (std::vector<wxString>{L"1 x 1: 1, 1", L"1 x 1: 18, 1"}));
+    EXPECT_EQ(bare.Value(L"SELECT string_agg(a::text, ',' ORDER BY a) FROM qvx_where"), L"2,3,9");
+
+    results.read.clear();
+    lines = Run(L"WITH d AS (DELETE FROM qvx_where WHERE a = (SELECT MIN(a) FROM qvx_where) RETURNING a)\n"
+                L"SELECT a FROM d");
+    m_runner.RemoveObserver(&results);
+    EXPECT_EQ(m_result, 0);
+    EXPECT_TRUE(HasStart(lines, L"16 SQL-State 0A000: ")) << lines.back();
+    EXPECT_TRUE(results.read.empty());
+    EXPECT_EQ(bare.Value(L"SELECT string_agg(a::text, ',' ORDER BY a) FROM qvx_where"), L"2,3,9");
 }
 
 TEST_F(ScriptConnectPostgres, KilledBackendIsReportedAndDisconnectConnectReconnects)
