@@ -222,11 +222,10 @@ int CGridBar::OnRSREnd(CVRecordsetReader* reader, int result)
     CResultStore::OnRSREnd(reader, result);
     // The grid learns the rows once, now.
     m_pGrid->SyncWithStore(false);
-    if (const int mode = m_options.Grid.AutoSize; mode != CKTGridCtrl::AUTOSIZE_NONE)
-    {
+    const int mode = m_options.Grid.AutoSize;
+    if (mode != CKTGridCtrl::AUTOSIZE_NONE)
         SetStatusText(L"Spaltengröße automatisch anpassen...");
-        m_pGrid->AutoSizeColumnsBy(mode);
-    }
+    m_pGrid->AutoSizeColumnsBy(mode);
     if (GetRowCount() > 0 && m_options.Grid.AutoShow)
         ShowPane(true);
     EndDrawing();

@@ -147,9 +147,6 @@ void CKTGridCtrl::SyncWithStore(bool firstShape)
 
 void CKTGridCtrl::AutoSizeColumnsBy(int mode)
 {
-    if (mode == AUTOSIZE_NONE)
-        return;
-    const bool byHeader = mode == AUTOSIZE_HEADER || mode == AUTOSIZE_BOTH;
     const bool byData = mode == AUTOSIZE_DATA || mode == AUTOSIZE_BOTH;
     const int rows = std::min(GetNumberRows(), AUTOSIZE_ROWS);
     const int margin = FromDIP(12);
@@ -157,19 +154,20 @@ void CKTGridCtrl::AutoSizeColumnsBy(int mode)
     BeginBatch();
     for (int col = 0; col < GetNumberCols(); ++col)
     {
-        int width = 0;
-        if (byHeader)
-        {
-            dc.SetFont(GetLabelFont());
-            width = dc.GetTextExtent(GetColLabelValue(col)).x;
-        }
+        int width = mode == AUTOSIZE_NONE ? GetColSize(col) : 0;
         if (byData)
         {
             dc.SetFont(GetDefaultCellFont());
+            int data = 0;
             for (int row = 0; row < rows; ++row)
-                width = std::max(width, dc.GetTextExtent(m_pTable->GetValue(row, col)).x);
+                data = std::max(data, dc.GetTextExtent(m_pTable->GetValue(row, col)).x);
+            width = data + margin;
         }
-        SetColSize(col, std::max(width + margin, GetColMinimalAcceptableWidth()));
+        // Every mode keeps the header whole: the label is centred, so a narrower column cuts it at
+        // both ends.
+        dc.SetFont(GetLabelFont());
+        const int header = dc.GetTextExtent(GetColLabelValue(col)).x + margin;
+        SetColSize(col, std::max({width, header, GetColMinimalAcceptableWidth()}));
     }
     EndBatch();
     ForceRefresh();

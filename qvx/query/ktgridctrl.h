@@ -71,7 +71,8 @@ public:
     // by itself, which is no focus cell of the user's.
     bool HasFocusCell() const { return m_bFocusCell && GetGridCursorRow() >= 0; }
 
-    // Column widths by the header, the data (the first AUTOSIZE_ROWS rows) or both.
+    // Column widths by the header, the data (the first AUTOSIZE_ROWS rows) or both; none keeps the
+    // widths. In every mode a column ends at least as wide as its header.
     void AutoSizeColumnsBy(int mode);
 
     // The selected rows as first and last row; false without a selection.

@@ -99,7 +99,14 @@ private:
     void InsertPiece(const CString& piece);
     // The column picker's choice, quoted by the database, with the alias, joined by commas.
     void InsertColumns();
-    void ShowList(const CStringArray& entries, int entered = 0);
+    // How a completion list is ordered: as given, or sorted by the editor, which sorts by the rule
+    // its case-insensitive search for the typed letters expects.
+    enum class ListOrder
+    {
+        AsGiven,
+        Sorted,
+    };
+    void ShowList(const CStringArray& entries, ListOrder order, int entered = 0);
     // The completion for the text before the caret; false when no trigger matched.
     bool CompleteTrigger();
     bool CompleteColumns(CVDatabase& database);

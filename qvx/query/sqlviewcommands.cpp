@@ -69,12 +69,6 @@ const std::pair<const wchar_t*, int> DSN_TRIGGERS[] = {
     {L"FILE_DSN ", CVDSN::DSN_FILE},
 };
 
-CStringArray Sorted(CStringArray entries)
-{
-    entries.Sort();
-    return entries;
-}
-
 // How much of the word that ends at the caret is typed, in the editor's positions: the list then
 // starts at that prefix, and a choice replaces it.
 int TypedPrefixLength(wxStyledTextCtrl& editor)
@@ -228,7 +222,7 @@ void CSQLView::BindInsertCommands()
        {
            CStringArray tables;
            if (CVDatabase* database = GetDatabase(); database && database->GetTableNames(tables))
-               ShowList(Sorted(tables));
+               ShowList(tables, ListOrder::Sorted);
        });
     on(ID_INSERT_COLUMNS, [this] { InsertColumns(); });
     for (unsigned command : {ID_INSERT_TABLE, ID_INSERT_COLUMNS})
@@ -410,10 +404,13 @@ void CSQLView::OnContextMenu(wxContextMenuEvent& event)
 
 // ---- completion ----
 
-void CSQLView::ShowList(const CStringArray& entries, int entered)
+void CSQLView::ShowList(const CStringArray& entries, ListOrder order, int entered)
 {
     if (entries.empty())
         return;
+    // A list sorted by case would hide names from the case-insensitive search ("Zebra" before
+    // "abc"), so the editor sorts it itself.
+    GetCtrl()->AutoCompSetOrder(order == ListOrder::Sorted ? wxSTC_ORDER_PERFORMSORT : wxSTC_ORDER_PRESORTED);
     GetCtrl()->AutoCompShow(entered, wxJoin(entries, L'\n', 0));
 }
 
@@ -427,7 +424,7 @@ void CSQLView::ShowAutoCompletion(bool explicitCall)
     {
         CStringArray tables;
         if (CVDatabase* database = GetDatabase(); database && database->GetTableNames(tables))
-            ShowList(Sorted(tables), TypedPrefixLength(*GetCtrl()));
+            ShowList(tables, ListOrder::Sorted, TypedPrefixLength(*GetCtrl()));
     }
 }
 
@@ -437,7 +434,7 @@ bool CSQLView::CompleteTrigger()
     {
         CStringArray names;
         KT::MAKROS::GetMakroList(names);
-        ShowList(Sorted(names), 2);
+        ShowList(names, ListOrder::Sorted, 2);
         return true;
     }
     const auto fixed = [this](const auto& triggers)
@@ -446,7 +443,7 @@ bool CSQLView::CompleteTrigger()
         {
             if (InputEquals(trigger.typed))
             {
-                GetCtrl()->AutoCompShow(0, trigger.words);
+                ShowList(wxSplit(trigger.words, L'\n', 0), ListOrder::AsGiven);
                 return true;
             }
         }
@@ -464,7 +461,7 @@ bool CSQLView::CompleteTrigger()
             if (theDSNManager.GetDSN(index).GetType() == type)
                 names.push_back(theDSNManager.GetDSN(index).GetDSN());
         }
-        ShowList(names);
+        ShowList(names, ListOrder::AsGiven);
         return true;
     }
     if (fixed(FIXED_TRIGGERS_AFTER_DSN))
@@ -476,7 +473,7 @@ bool CSQLView::CompleteTrigger()
     {
         CStringArray tables;
         database->GetTableNames(tables);
-        ShowList(Sorted(tables));
+        ShowList(tables, ListOrder::Sorted);
         return true;
     }
     return CompleteColumns(*database);
@@ -513,7 +510,7 @@ bool CSQLView::CompleteColumns(CVDatabase& database)
         database.GetColumnNames(columns, table->GetQualifiedName());
         if (columns.empty())
             continue;
-        ShowList(Sorted(columns));
+        ShowList(columns, ListOrder::Sorted);
         return true;
     }
     return false;

@@ -61,6 +61,8 @@ void ApplyInitialStyles(wxStyledTextCtrl& editor)
     editor.SetMarginMask(FOLD_MARGIN, wxSTC_MASK_FOLDERS);
     editor.SetProperty("fold", "0");
     editor.AutoCompSetSeparator('\n');
+    // SQL names are typed in any case: "CUST" finds "customers", and the choice is the listed name.
+    editor.AutoCompSetIgnoreCase(true);
     editor.SetMouseDwellTime(DWELL_MILLISECONDS);
 }
 } // namespace SciStyles

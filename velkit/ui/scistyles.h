@@ -44,6 +44,7 @@ void SetStyle(wxStyledTextCtrl& editor, int style, COLORREF fore, COLORREF back,
 // At creation: the program's SQL lexer, chosen through the lexer catalogue, and keyword list 0.
 void SetUpLexer(wxStyledTextCtrl& editor);
 // At the first update: every style cleared, the initial styles, margin 2 as the fold margin, the
-// lexer's folding off, a line feed between completion entries and a dwell time of one second.
+// lexer's folding off, a line feed between completion entries, completion matching the typed letters
+// without regard to case and a dwell time of one second.
 void ApplyInitialStyles(wxStyledTextCtrl& editor);
 } // namespace SciStyles

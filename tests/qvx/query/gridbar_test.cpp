@@ -9,6 +9,7 @@
 #include "platform/keypoller.h"
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 using namespace querytest;
@@ -129,36 +130,49 @@ TEST_P(GridBarTest, AutoShowAfterRowsButNotAfterNone)
     }
 }
 
-TEST_P(GridBarTest, AutoSizeModes)
+// Long names over short values and a short name over long values: each mode sizes the values as
+// it always did, and no column is narrower than its header, whose centred label would otherwise
+// lose both ends.
+TEST_P(GridBarTest, AutoSizeModesKeepEveryHeaderWhole)
 {
     const wxString query =
-        Series(3, L"x AS a_rather_long_column_heading, 'a much much longer value in the data cells' AS b");
+        Series(3, L"x AS customer_id, 'ab' AS \"Product Name\", x AS a_rather_long_column_heading, "
+                  L"'a much much longer value in the data cells' AS v");
+    const auto headerWidth = [this](int col)
+    {
+        wxClientDC dc(Grid().GetGridWindow());
+        dc.SetFont(Grid().GetLabelFont());
+        return dc.GetTextExtent(Grid().GetColLabelValue(col)).x + Grid().FromDIP(12);
+    };
     struct Case
     {
         int mode;
-        bool firstWiderByHeader;
-        bool secondWiderByData;
+        bool valuesByData; // else the last column keeps the default width (0) or its header's (1)
     };
-    int defaultWidth = 0;
-    for (const Case& c :
-         {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, true, true}})
+    for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, true}})
     {
         SCOPED_TRACE(testing::Message() << "AutoSize " << c.mode);
         m_options.Grid.AutoSize = c.mode;
         m_main.status.clear();
         MakeGrid();
+        const int defaultWidth = Grid().GetDefaultColSize();
         ASSERT_EQ(Read(query), 3);
         if (c.mode == 0)
-        {
-            defaultWidth = Grid().GetColSize(0);
-            EXPECT_EQ(Grid().GetColSize(1), defaultWidth);
             EXPECT_EQ(m_main.status, (std::vector<std::string>{"text:Bereit."}));
-        }
         else
             EXPECT_EQ(m_main.status, (std::vector<std::string>{"text:Spaltengröße automatisch anpassen...",
                                                                "text:Bereit."}));
-        EXPECT_EQ(Grid().GetColSize(0) > defaultWidth, c.firstWiderByHeader);
-        EXPECT_EQ(Grid().GetColSize(1) > Grid().GetColSize(0), c.secondWiderByData);
+        for (int col = 0; col < 3; ++col)
+        {
+            SCOPED_TRACE(Grid().GetColLabelValue(col));
+            ASSERT_GT(headerWidth(col), defaultWidth) << "the header is wider than a default column";
+            EXPECT_EQ(Grid().GetColSize(col), headerWidth(col));
+        }
+        const int values = Grid().GetColSize(3);
+        if (c.valuesByData)
+            EXPECT_GT(values, Grid().GetColSize(2));
+        else
+            EXPECT_EQ(values, c.mode == 0 ? defaultWidth : headerWidth(3));
         m_reader.RemoveObserver(m_grid);
     }
 }

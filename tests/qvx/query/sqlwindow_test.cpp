@@ -215,16 +215,17 @@ TEST_F(SqlWindow, KeywordListsFollowTheConnectionAndCompletionOffersItsTriggers)
     m_app->m_Options.Editor.CodeCompletion = 1;
 }
 
-// Ctrl+Space after the first letters of a name: the table list starts at them, and the choice takes
-// their place.
-TEST_F(SqlWindow, CompletionAfterTypedLettersStartsThereAndReplacesThem)
+// Ctrl+Space after the first letters of a name, in any case: the table list starts at them, and the
+// choice takes their place with the name as the catalog spells it.
+TEST_F(SqlWindow, CompletionAfterTypedLettersInAnyCaseStartsThereAndReplacesThem)
 {
     Connect();
     int rows = 0;
     CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
-    for (const wchar_t* table : {L"CREATE TABLE IF NOT EXISTS aaa_vorne (x INTEGER)",
-                                 L"CREATE TABLE IF NOT EXISTS customers (x INTEGER)",
-                                 L"CREATE TABLE IF NOT EXISTS custard (x INTEGER)"})
+    for (const wchar_t* table :
+         {L"CREATE TABLE IF NOT EXISTS aaa_vorne (x INTEGER)",
+          L"CREATE TABLE IF NOT EXISTS customers (x INTEGER)",
+          L"CREATE TABLE IF NOT EXISTS custard (x INTEGER)", L"CREATE TABLE IF NOT EXISTS Zebra (x INTEGER)"})
         ASSERT_TRUE(database.ExecuteDirect(table, rows));
     database.RefreshSchema();
     CSQLDoc* document = Open();
@@ -238,6 +239,13 @@ TEST_F(SqlWindow, CompletionAfterTypedLettersStartsThereAndReplacesThem)
         {L"SELECT * FROM custo", L"SELECT * FROM customers"},
         {L"SELECT * FROM aaa", L"SELECT * FROM aaa_vorne"},
         {L"SELECT x,aaa_v", L"SELECT x,aaa_vorne"},
+        {L"SELECT * FROM CUST", L"SELECT * FROM custard"},
+        {L"SELECT * FROM CUSTO", L"SELECT * FROM customers"},
+        {L"SELECT * FROM Custo", L"SELECT * FROM customers"},
+        {L"SELECT * FROM AAA_V", L"SELECT * FROM aaa_vorne"},
+        // Sorted by case, "Zebra" would come first and be missed by a search that ignores case.
+        {L"SELECT * FROM zeb", L"SELECT * FROM Zebra"},
+        {L"SELECT * FROM ZEB", L"SELECT * FROM Zebra"},
     };
     for (const auto& step : cases)
     {
@@ -245,7 +253,11 @@ TEST_F(SqlWindow, CompletionAfterTypedLettersStartsThereAndReplacesThem)
         editor.ClearAll();
         editor.AddText(step.typed);
         View(*document).ShowAutoCompletion(true);
-        ASSERT_TRUE(editor.AutoCompActive());
+        if (!editor.AutoCompActive())
+        {
+            ADD_FAILURE() << "no list";
+            continue;
+        }
         editor.AutoCompComplete();
         EXPECT_EQ(editor.GetText(), step.chosen);
     }
