@@ -38,13 +38,21 @@ CWindowCommands::CWindowCommands(CMainFrame& frame)
                             CWindowListDlg dialog(m_Frame);
                             dialog.DoModal();
                         });
-    // Ctrl+Tab and its kin: the next or previous query window, round the end.
+    // Ctrl+Tab and its kin: the next or previous query window, round the end, its editor taking the
+    // keys (also when it is the only window, which stays the active one).
     const auto hasWindow = [this](wxUpdateUIEvent& event)
     { event.Enable(m_Frame.GetActiveChild() != nullptr); };
-    m_Frame.BindCommand(
-        ID_NEXT_WINDOW, [this] { m_Frame.ActivateNext(); }, hasWindow);
-    m_Frame.BindCommand(
-        ID_PREV_WINDOW, [this] { m_Frame.ActivatePrevious(); }, hasWindow);
+    const auto activate = [this](void (wxAuiMDIParentFrame::*step)())
+    {
+        return [this, step]
+        {
+            (m_Frame.*step)();
+            if (wxAuiMDIChildFrame* child = m_Frame.GetActiveChild())
+                child->SetFocus();
+        };
+    };
+    m_Frame.BindCommand(ID_NEXT_WINDOW, activate(&wxAuiMDIParentFrame::ActivateNext), hasWindow);
+    m_Frame.BindCommand(ID_PREV_WINDOW, activate(&wxAuiMDIParentFrame::ActivatePrevious), hasWindow);
     m_Frame.Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& event)

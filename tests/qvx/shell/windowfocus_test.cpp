@@ -29,6 +29,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/filehistory.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
@@ -188,6 +189,13 @@ TEST_F(QueryWindowFocus, ANewQueryWindowsEditorTakesTheFocus)
         ASSERT_EQ(WindowCount(), count + 1);
         ASSERT_EQ(size_t(Active()), count) << "the new window is the active one";
         EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
+    }
+    // The opened script leaves no entry in the recent files for the tests after this one.
+    wxFileHistory& history = *m_app->GetDocManager()->GetFileHistory();
+    for (size_t entry = history.GetCount(); entry-- > 0;)
+    {
+        if (history.GetHistoryFile(entry) == wxString(script.string()))
+            history.RemoveFileFromHistory(entry);
     }
 }
 
