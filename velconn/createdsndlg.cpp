@@ -9,8 +9,9 @@
 #include <wx/stattext.h>
 
 CCreateDSNDlg::CCreateDSNDlg(wxWindow* parent, const wxString& driver, std::optional<Kind> fixedKind)
-    : wxDialog(parent, wxID_ANY, L"Neue Datenquelle anlegen", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+    // Owned by the parent's top-level window, so centred on the main window even when a pane asks.
+    : wxDialog(wxGetTopLevelParent(parent), wxID_ANY, L"Neue Datenquelle anlegen", wxDefaultPosition,
+               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const wxString kinds[] = {L"Benutzer", L"System", L"Datei"};

@@ -35,8 +35,9 @@ std::optional<VELM::ODBC::DsnScope> ScopeOf(CDSNAdminDlg::Page page)
 } // namespace
 
 CDSNAdminDlg::CDSNAdminDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, L"ODBC-Datenquellen-Administrator", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+    // Owned by the parent's top-level window, so centred on the main window even when a pane asks.
+    : wxDialog(wxGetTopLevelParent(parent), wxID_ANY, L"ODBC-Datenquellen-Administrator", wxDefaultPosition,
+               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pages = new wxNotebook(this, wxID_ANY);

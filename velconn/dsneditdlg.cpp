@@ -9,7 +9,8 @@
 #include <wx/stattext.h>
 
 CDSNEditDlg::CDSNEditDlg(wxWindow* parent, const wxString& title, const wxString& driver)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+    // Owned by the parent's top-level window, so centred on the main window even when a pane asks.
+    : wxDialog(wxGetTopLevelParent(parent), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);

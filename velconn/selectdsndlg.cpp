@@ -28,8 +28,9 @@ bool IsSourceKey(const wxString& key)
 } // namespace
 
 CSelectDSNDlg::CSelectDSNDlg(wxWindow* parent, const wxString& connect)
-    : wxDialog(parent, wxID_ANY, L"Datenquelle auswählen", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+    // Owned by the parent's top-level window, so centred on the main window even when a pane asks.
+    : wxDialog(wxGetTopLevelParent(parent), wxID_ANY, L"Datenquelle auswählen", wxDefaultPosition,
+               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     for (const auto& [key, value] : platform::SplitConnectionText(connect))
     {

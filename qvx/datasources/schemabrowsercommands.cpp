@@ -133,18 +133,45 @@ void CSchemaBrowserBar::BindCommands()
         for (const int command : {commands.editor, commands.clipboard, commands.file})
             enableWithHandler(command);
     m_pTree->Bind(wxEVT_CONTEXT_MENU, &CSchemaBrowserBar::OnContextMenu, this);
+    // The tree turns the menu key into an announcement of its item alone: it opens the menu here, as
+    // Shift+F10 does.
+    m_pTree->Bind(wxEVT_KEY_DOWN,
+                  [this](wxKeyEvent& event)
+                  {
+                      if (event.GetKeyCode() != WXK_MENU)
+                      {
+                          event.Skip();
+                          return;
+                      }
+                      wxContextMenuEvent menuKey(wxEVT_CONTEXT_MENU, m_pTree->GetId(), wxDefaultPosition);
+                      OnContextMenu(menuKey);
+                  });
 }
 
 void CSchemaBrowserBar::OnContextMenu(wxContextMenuEvent& event)
 {
-    const wxPoint screen = event.GetPosition();
+    wxPoint screen = event.GetPosition();
+    wxTreeItemId item;
     if (screen == wxDefaultPosition)
-        return;
-    int flags = 0;
-    const wxTreeItemId item = m_pTree->HitTest(m_pTree->ScreenToClient(screen), flags);
-    if (!item.IsOk())
-        return;
-    m_pTree->SelectItem(item);
+    {
+        // From the keyboard (Shift+F10, the menu key): the selected item's menu, below its text.
+        item = SelectedItem();
+        wxRect text;
+        if (!item.IsOk())
+            return;
+        m_pTree->EnsureVisible(item);
+        if (!m_pTree->GetBoundingRect(item, text, true))
+            return;
+        screen = m_pTree->ClientToScreen(text.GetBottomLeft());
+    }
+    else
+    {
+        int flags = 0;
+        item = m_pTree->HitTest(m_pTree->ScreenToClient(screen), flags);
+        if (!item.IsOk())
+            return;
+        m_pTree->SelectItem(item);
+    }
     if (const std::unique_ptr<wxMenu> menu = CreateSchemaBrowserMenu(GetItemKind(item)))
     {
         // The toolkit does not ask for the items' states of a popup menu on every platform.

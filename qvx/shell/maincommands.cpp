@@ -82,6 +82,8 @@ const CommandText COMMAND_TEXTS[] = {
     {ID_KEYBOARD_MAP, L"Tastaturbelegung...", L"Zeigt alle Befehle mit ihren Tasten."},
     {ID_TOOLS_ENTRY, L"Externe Tools", L"Startet ein externes Tool."},
     {ID_WINDOWS_DIALOG, L"&Fenster...", L"Verwaltet die geöffneten Fenster."},
+    {ID_NEXT_WINDOW, L"Nächstes Fenster", L"Wechselt zum nächsten Abfrage-Fenster."},
+    {ID_PREV_WINDOW, L"Vorheriges Fenster", L"Wechselt zum vorherigen Abfrage-Fenster."},
     {ID_HOMEPAGE, L"Homepage...", L"Öffnet die Homepage."},
     {ID_DOCUMENTATION, L"Dokumentation...", L"Öffnet die Dokumentation."},
     {ID_CHECK_UPDATES, L"Suche nach Aktualisierungen...", L"Sucht nach einer neuen Version."},
@@ -139,7 +141,7 @@ CString GetCommandTip(unsigned command)
 
 CVAcceleratorTable CreateMainAccelerators()
 {
-    return {
+    CVAcceleratorTable keys{
         {wxACCEL_CTRL, 'N', ID_FILE_NEW},
         {wxACCEL_CTRL, 'O', ID_FILE_OPEN},
         {wxACCEL_CTRL, 'S', ID_FILE_SAVE},
@@ -173,4 +175,11 @@ CVAcceleratorTable CreateMainAccelerators()
         {wxACCEL_CTRL, WXK_DOWN, ID_RECORD_NEXT},
         {wxACCEL_CTRL, WXK_UP, ID_RECORD_PREV},
     };
+    // The keys of every desktop's multi-document window, wherever the list above leaves them free.
+    keys.AddUnlessTaken(wxACCEL_CTRL, WXK_F4, ID_FILE_CLOSE);
+    keys.AddUnlessTaken(wxACCEL_CTRL, WXK_TAB, ID_NEXT_WINDOW);
+    keys.AddUnlessTaken(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, ID_PREV_WINDOW);
+    keys.AddUnlessTaken(wxACCEL_CTRL, WXK_F6, ID_NEXT_WINDOW);
+    keys.AddUnlessTaken(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F6, ID_PREV_WINDOW);
+    return keys;
 }

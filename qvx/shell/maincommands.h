@@ -50,6 +50,8 @@ enum : unsigned
     ID_VIEW_TOOLBARS = 59392,
     ID_VIEW_STATUS_BAR = 59393,
     ID_WINDOWS_DIALOG = 131,
+    ID_NEXT_WINDOW = 33041,
+    ID_PREV_WINDOW = 33042,
     ID_LOOK_FIRST = 205,
     ID_LOOK_LAST = 219,
     // Status-bar panes whose double-click is a command.
@@ -107,5 +109,5 @@ const CommandText* FindCommandText(unsigned command);
 // empty for a number without texts.
 CString GetCommandTip(unsigned command);
 
-// The main window's keys (F6/Shift+F6 included).
+// The main window's keys (F6/Shift+F6 and the window keys included).
 CVAcceleratorTable CreateMainAccelerators();

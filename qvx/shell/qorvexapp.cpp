@@ -174,7 +174,12 @@ bool CQorvexApp::InitInstance()
                                           CLASSINFO(CSQLChildFrame), CLASSINFO(CSQLView)));
 
     CMainFrame* mainFrame = CreateMainFrame();
-    if (!mainFrame->LoadFrame(GetDocManager(), MAIN_TITLE, wxDefaultPosition, wxSize(1024, 768)))
+    // Made where it was last closed: moved there only later, a place equal to the toolkit's own
+    // default (the top-left corner) would never reach the window manager, which then places it.
+    wxRect placement;
+    const bool placed = !m_bNoRegistry && CWindowState::ReadPlacement(placement);
+    if (!mainFrame->LoadFrame(GetDocManager(), MAIN_TITLE,
+                              placed ? placement.GetPosition() : wxDefaultPosition, wxSize(1024, 768)))
     {
         mainFrame->Destroy();
         platform::HoldUntilMainWindow(false);

@@ -38,14 +38,33 @@ CWindowCommands::CWindowCommands(CMainFrame& frame)
                             CWindowListDlg dialog(m_Frame);
                             dialog.DoModal();
                         });
+    // Ctrl+Tab and its kin: the next or previous query window, round the end, its editor taking the
+    // keys (also when it is the only window, which stays the active one).
+    const auto hasWindow = [this](wxUpdateUIEvent& event)
+    { event.Enable(m_Frame.GetActiveChild() != nullptr); };
+    const auto activate = [this](void (wxAuiMDIParentFrame::*step)())
+    {
+        return [this, step]
+        {
+            (m_Frame.*step)();
+            if (wxAuiMDIChildFrame* child = m_Frame.GetActiveChild())
+                child->SetFocus();
+        };
+    };
+    m_Frame.BindCommand(ID_NEXT_WINDOW, activate(&wxAuiMDIParentFrame::ActivateNext), hasWindow);
+    m_Frame.BindCommand(ID_PREV_WINDOW, activate(&wxAuiMDIParentFrame::ActivatePrevious), hasWindow);
     m_Frame.Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& event)
         {
             wxAuiNotebook* notebook = m_Frame.GetNotebook();
             const size_t entry = size_t(event.GetId() - m_nFirstListedId);
-            if (notebook && entry < m_ListedPages.size() && m_ListedPages[entry] < notebook->GetPageCount())
-                notebook->SetSelection(m_ListedPages[entry]);
+            if (!notebook || entry >= m_ListedPages.size() ||
+                m_ListedPages[entry] >= notebook->GetPageCount())
+                return;
+            notebook->SetSelection(m_ListedPages[entry]);
+            // Also when it was the active one already: the person chose it to work in it.
+            notebook->GetPage(m_ListedPages[entry])->SetFocus();
         },
         m_nFirstListedId, m_nFirstListedId + MAX_LISTED - 1);
     // A tab's context menu: its commands go to the window as any command does.

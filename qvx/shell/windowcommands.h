@@ -1,6 +1,7 @@
 #pragma once
 // The Window menu: the window list dialog (131), the open query windows listed in the menu to
-// switch between them, and the context menu of a window's tab. UI thread only.
+// switch between them, the keys to the next and previous window, and the context menu of a window's
+// tab. UI thread only.
 
 #include <wx/string.h>
 

@@ -32,6 +32,8 @@ void CWindowListDlg::CreateControls()
                            if (wxWindow* window = Selected())
                            {
                                static_cast<wxAuiMDIChildFrame*>(window)->Activate();
+                               // Also when it was the active one already.
+                               window->SetFocus();
                                EndModal(wxID_OK);
                            }
                        }),
@@ -66,7 +68,11 @@ void CWindowListDlg::Fill()
         m_Windows.push_back(notebook->GetPage(page));
         m_pList->Append(notebook->GetPageText(page));
     }
-    if (!m_Windows.empty())
+    // The active window is the one a person means first.
+    if (notebook && notebook->GetSelection() != wxNOT_FOUND &&
+        size_t(notebook->GetSelection()) < m_Windows.size())
+        m_pList->SetSelection(notebook->GetSelection());
+    else if (!m_Windows.empty())
         m_pList->SetSelection(0);
 }
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -268,4 +271,157 @@ TEST(Program, AutostartScriptExportsThroughThePluginAndEndsTheProgram)
         << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN "\" activated=\"1\"/>"
            "</plugins></qvx.config>";
     EXPECT_EQ(RunExportScript(folder), ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
+}
+
+namespace
+{
+// A display of the test's own with a window manager on it, which places every window the program
+// does not place itself; the other window tests share a display without one.
+class ManagedDisplay
+{
+public:
+    ManagedDisplay()
+    {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
+            return;
+        const std::string fd = std::to_string(numberPipe[1]);
+        m_server =
+            Spawn({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        close(numberPipe[1]);
+        std::string number;
+        char digit = 0;
+        while (m_server != 0 && read(numberPipe[0], &digit, 1) == 1 && digit != '\n')
+            number += digit;
+        close(numberPipe[0]);
+        if (number.empty())
+            return;
+        m_name = ":" + number;
+        const char* shared = std::getenv("DISPLAY");
+        m_shared = shared ? shared : "";
+        setenv("DISPLAY", m_name.c_str(), 1);
+        m_manager = Spawn({"openbox"});
+        // The manager is at work once it names its check window on the root window.
+        const std::string check = "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+        for (auto waited = 0ms; waited < 20s && !m_managed; waited += 100ms)
+        {
+            m_managed = std::system(check.c_str()) == 0;
+            if (!m_managed)
+                std::this_thread::sleep_for(100ms);
+        }
+    }
+    ~ManagedDisplay()
+    {
+        for (const pid_t pid : {m_manager, m_server})
+        {
+            if (pid == 0)
+                continue;
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!m_name.empty())
+            setenv("DISPLAY", m_shared.c_str(), 1);
+    }
+    ManagedDisplay(const ManagedDisplay&) = delete;
+    ManagedDisplay& operator=(const ManagedDisplay&) = delete;
+
+    // Whether the display is up, managed and the one the programs started now use.
+    bool IsManaged() const { return m_managed; }
+
+private:
+    static pid_t Spawn(std::vector<const char*> arguments)
+    {
+        std::vector<char*> argv;
+        for (const char* argument : arguments)
+            argv.push_back(const_cast<char*>(argument));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+    }
+
+    pid_t m_server = 0;
+    pid_t m_manager = 0;
+    std::string m_name;
+    std::string m_shared;
+    bool m_managed = false;
+};
+
+struct Placement
+{
+    int left;
+    int top;
+    int width;
+    int height;
+    bool operator==(const Placement&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placement& place)
+{
+    return out << place.left << "," << place.top << " " << place.width << "x" << place.height;
+}
+
+// The profile with its "Workspace" section replaced by one that holds only the placement.
+void WritePlacement(const fs::path& profile, const Placement& place)
+{
+    std::istringstream lines(ReadText(profile));
+    std::string text;
+    bool inWorkspace = false;
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (!line.empty() && line.front() == '[')
+            inWorkspace = line == "[Workspace]";
+        if (!inWorkspace)
+            text += line + "\n";
+    }
+    fs::create_directories(profile.parent_path());
+    text += "[Workspace]\nLeft=" + std::to_string(place.left) + "\nTop=" + std::to_string(place.top) +
+            "\nWidth=" + std::to_string(place.width) + "\nHeight=" + std::to_string(place.height) +
+            "\nMaximized=0\n";
+    std::ofstream(profile, std::ios::binary) << text;
+}
+
+Placement ReadPlacement(const fs::path& profile)
+{
+    std::istringstream lines(ReadText(profile));
+    std::map<std::string, int> values;
+    bool inWorkspace = false;
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (!line.empty() && line.front() == '[')
+            inWorkspace = line == "[Workspace]";
+        else if (const size_t equals = line.find('='); inWorkspace && equals != std::string::npos)
+            values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+    }
+    return {values["Left"], values["Top"], values["Width"], values["Height"]};
+}
+} // namespace
+
+// Under a window manager, which places a window wherever the program leaves that to it, the main
+// window opens where it was last closed: a start and an end keep the profile's place, the top-left
+// corner of the screen included.
+TEST(Program, OpensWhereItWasLastClosedUnderAWindowManager)
+{
+    const fs::path profile = qvxtest::GetSandbox().configHome / "qorvex" / "profile.ini";
+    ManagedDisplay display;
+    ASSERT_TRUE(display.IsManaged()) << "no window manager on a display of the test's own";
+    for (const Placement& place : {Placement{0, 0, 900, 640}, Placement{130, 90, 760, 560}})
+    {
+        SCOPED_TRACE(testing::Message() << "placed at " << place);
+        WritePlacement(profile, place);
+        ProgramRun run;
+        const pid_t pid = Start({});
+        ASSERT_NE(pid, 0);
+        for (auto waited = 0ms; waited < 30s && !run.shown; waited += 100ms)
+        {
+            std::this_thread::sleep_for(100ms);
+            run.shown = MainWindowShown(pid);
+        }
+        // The window manager has its say once the window shows.
+        std::this_thread::sleep_for(1s);
+        kill(pid, SIGTERM);
+        AwaitEnd(pid, 30s, run);
+        ASSERT_TRUE(run.shown);
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.errors;
+        EXPECT_EQ(ReadPlacement(profile), place);
+    }
 }

@@ -43,6 +43,14 @@ const CVAcceleratorTable::Entry* CVAcceleratorTable::FindDefault(int command) co
     return found == m_entries.end() ? nullptr : &*found;
 }
 
+void CVAcceleratorTable::AddUnlessTaken(int flags, int keyCode, int command)
+{
+    if (std::none_of(m_entries.begin(), m_entries.end(),
+                     [flags, keyCode](const Entry& entry)
+                     { return entry.flags == flags && entry.keyCode == keyCode; }))
+        Add(flags, keyCode, command);
+}
+
 wxAcceleratorTable CVAcceleratorTable::ToAcceleratorTable() const
 {
     std::vector<wxAcceleratorEntry> entries;

@@ -25,6 +25,9 @@ public:
     CVAcceleratorTable(std::initializer_list<Entry> entries) : m_entries(entries) {}
 
     void Add(int flags, int keyCode, int command) { m_entries.push_back({flags, keyCode, command}); }
+    // Adds the key for the command unless another entry holds the key already: a key the table
+    // gives to a command stays that command's.
+    void AddUnlessTaken(int flags, int keyCode, int command);
     const std::vector<Entry>& GetEntries() const { return m_entries; }
     bool IsEmpty() const { return m_entries.empty(); }
 

@@ -1,6 +1,7 @@
 #include "vchildframe.h"
 
 #include "vdockablepane.h"
+#include "vview.h"
 
 #include <wx/sizer.h>
 
@@ -16,6 +17,13 @@ bool CVChildFrame::Create(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* pa
     m_pToolbarSizer = new wxBoxSizer(wxVERTICAL);
     m_pFrameSizer->Add(m_pToolbarSizer, wxSizerFlags().Expand());
     SetSizer(m_pFrameSizer);
+    Bind(wxEVT_ACTIVATE,
+         [this](wxActivateEvent& event)
+         {
+             if (event.GetActive() && GetView())
+                 SetFocus();
+             event.Skip();
+         });
     return OnCreateFrame();
 }
 
@@ -50,7 +58,20 @@ void CVChildFrame::InitialUpdateFrame()
     // made the document (the document manager's own commands activate once more, which is harmless).
     wxAuiMDIParentFrame* parent = GetMDIParentFrame();
     if (GetView() && parent && parent->GetActiveChild() == this)
+    {
         GetView()->Activate(true);
+        // Once the new tab is shown: a window not yet on the screen cannot keep the focus.
+        CallAfter([this] { SetFocus(); });
+    }
+}
+
+void CVChildFrame::SetFocus()
+{
+    auto* view = wxDynamicCast(GetView(), CVView);
+    if (wxWindow* canvas = view ? view->GetCanvas() : nullptr)
+        canvas->SetFocus();
+    else
+        wxDocChildFrameAny::SetFocus();
 }
 
 void CVChildFrame::SetAccelerators(CVAcceleratorTable accelerators)

@@ -36,6 +36,11 @@ public:
     const CVAcceleratorTable& GetAccelerators() const { return m_Accelerators; }
     void SetAccelerators(CVAcceleratorTable accelerators);
 
+    // The focus goes on to the view's canvas (the editor), the window a person works in; the frame's
+    // own bars take it only while there is no canvas. A frame that becomes the active one (new, or
+    // chosen by its tab, a menu or a key) gives its canvas the focus this way.
+    void SetFocus() override;
+
 protected:
     // Builds the derived frame's own bars and panes; false fails the creation.
     virtual bool OnCreateFrame() { return true; }

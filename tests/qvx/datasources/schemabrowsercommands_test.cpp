@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -223,6 +224,26 @@ protected:
             wxYield();
         }
     }
+    // A key pressed in the tree as a person presses it, the test frame in front, until `done`; tried
+    // again when a window of another test took the key.
+    void PressInTree(int key, int modifiers, const std::function<bool()>& done)
+    {
+        wxUIActionSimulator person;
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+        {
+            m_frame->Raise();
+            person.MouseMove(m_tree->GetScreenRect().GetPosition() + wxPoint(4, 4));
+            m_tree->SetFocus();
+            for (int turn = 0; turn < 100 && wxWindow::FindFocus() != m_tree; ++turn)
+                wxYield();
+            person.Char(key, modifiers);
+            for (int step = 0; step < 100 && !done(); ++step)
+            {
+                wxMilliSleep(10);
+                wxYield();
+            }
+        }
+    }
     void SwitchScriptOptionsOff()
     {
         COptionsSQL& sql = m_app->m_Options.SQL;
@@ -354,6 +375,29 @@ TEST_F(SchemaBrowserCommands, RightClickOpensTheItemsMenuAndItsCommandReachesThe
     wxContextMenuEvent menuKey(wxEVT_CONTEXT_MENU, m_tree->GetId(), wxDefaultPosition);
     m_tree->GetEventHandler()->ProcessEvent(menuKey);
     EXPECT_EQ(nobody.opened, 0);
+}
+
+// Shift+F10 and the menu key open the selected item's menu, as a right click does.
+TEST_F(SchemaBrowserCommands, ShiftF10AndTheMenuKeyOpenTheSelectedItemsMenu)
+{
+    ASSERT_TRUE(Connect());
+    Execute({L"CREATE TABLE sb_parent (id INTEGER PRIMARY KEY, name VARCHAR(20))"});
+    Database()->RefreshSchema();
+    const struct
+    {
+        const char* keys;
+        int key;
+        int modifiers;
+    } cases[] = {{"Shift+F10", WXK_F10, wxMOD_SHIFT}, {"menu key", WXK_MENU, wxMOD_NONE}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        Select(TableItem(L"sb_parent"));
+        PopupAnswer person(*m_pane, {WXK_ESCAPE});
+        PressInTree(c.key, c.modifiers, [&person] { return person.opened > 0; });
+        EXPECT_EQ(person.opened > 0 ? person.entries.front() : wxString(), L"32932 &Öffnen");
+        EXPECT_EQ(m_tree->GetSelection(), TableItem(L"sb_parent"));
+    }
 }
 
 TEST_F(SchemaBrowserCommands, EnablingFollowsSelectionConnectionAndBatchMode)

@@ -7,6 +7,7 @@
 #include "datasources/schemabrowserbar.h"
 #include "datasources/schemabrowsermenus.h"
 #include "shell/dsnmanager.h"
+#include "shell/mainframe.h"
 
 #include "velconn/dsnattributeeditor.h"
 #include "velconn/dsnsetupdlg.h"
@@ -378,4 +379,34 @@ TEST_F(SchemaBrowserDSN, EditingUserAndSystemSourcesShowsTheirSetup)
     EXPECT_EQ(person.texts.size(), 1u);
     EXPECT_TRUE(m_sink.received.empty());
     EXPECT_TRUE(m_app->m_Connections.IsConnected(Dsn()));
+}
+
+// "Bearbeiten..." in the main window's schema browser: the setup dialog stands centred on the main
+// window, as the other dialogs do, not on the narrow pane that asked for it.
+TEST_F(SchemaBrowserDSN, TheSetupDialogIsCentredOnTheMainWindow)
+{
+    auto* mainFrame = wxDynamicCast(m_app->GetTopWindow(), CMainFrame);
+    ASSERT_NE(mainFrame, nullptr);
+    auto* browser = wxDynamicCast(mainFrame->GetSchemaBrowserBar(), CSchemaBrowserBar);
+    ASSERT_NE(browser, nullptr);
+    mainFrame->ShowPane(browser, true);
+    const CVDSN dsn = AddSource(DsnScope::User, L"Sb Mitte");
+    wxRect dialogRect;
+    qvxtest::AnswerModal<CDSNSetupDlg>(
+        [&dialogRect](CDSNSetupDlg& dialog)
+        {
+            dialogRect = dialog.GetScreenRect();
+            qvxtest::PressButton(dialog, wxID_CANCEL);
+        });
+    const wxTreeItemId item = browser->FindDSNItem(dsn);
+    ASSERT_TRUE(item.IsOk());
+    browser->GetTree()->SelectItem(item);
+    wxCommandEvent choice(wxEVT_MENU, platform::WindowId(SchemaBrowserCommand::ID_EDIT_DSN));
+    choice.SetEventObject(browser);
+    browser->ProcessWindowEvent(choice);
+    ASSERT_FALSE(dialogRect.IsEmpty()) << "no setup dialog";
+    const auto centre = [](const wxRect& rect) { return rect.GetPosition() + rect.GetSize() / 2; };
+    const wxRect main = mainFrame->GetScreenRect();
+    EXPECT_NEAR(centre(dialogRect).x, centre(main).x, 2) << "the main window at " << main.x;
+    EXPECT_NEAR(centre(dialogRect).y, centre(main).y, 2);
 }

@@ -97,7 +97,8 @@ const std::set<unsigned> QUERY_WINDOW = {
 // Disabled by their own rules in either walk: no connected active data source, no user tools.
 const std::set<unsigned> DISABLED_BY_RULE = {ID_DISCONNECT, ID_DATA_TYPES, ID_TOOLS_ENTRY};
 // Disabled by their own rules while no document is open.
-const std::set<unsigned> DISABLED_WITHOUT_DOCUMENT = {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS};
+const std::set<unsigned> DISABLED_WITHOUT_DOCUMENT = {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                                                      ID_NEXT_WINDOW, ID_PREV_WINDOW};
 // Disabled by their own rules in a new, empty query window that is not connected and has no focus:
 // nothing to find or replace in, no search text, no grid, no bookmark on the caret's line, no
 // database, no path, no batch mode, no result grids; completion only in the focused editor;

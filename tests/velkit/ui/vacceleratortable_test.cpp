@@ -46,3 +46,19 @@ TEST(AcceleratorTable, FirstKeyOfACommandIsItsDefault)
     EXPECT_EQ(table.MenuLabel(1, L"&Ohne\tCtrl+Q"), L"&Ohne");
     EXPECT_EQ(table.ToAcceleratorTable().IsOk(), true);
 }
+
+// A key the table gives to a command stays that command's: a key added only where it is free is
+// left out when taken, with or without its modifiers, and added where it is free.
+TEST(AcceleratorTable, KeyAddedUnlessTakenLeavesATakenKeyToItsCommand)
+{
+    CVAcceleratorTable table{{wxACCEL_CTRL, WXK_TAB, 57643}};
+    table.AddUnlessTaken(wxACCEL_CTRL, WXK_TAB, 33041);
+    table.AddUnlessTaken(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, 33042);
+    table.AddUnlessTaken(wxACCEL_CTRL, WXK_F6, 33041);
+    ASSERT_EQ(table.GetEntries().size(), 3u);
+    EXPECT_EQ(table.GetEntries()[0].command, 57643);
+    ASSERT_NE(table.FindDefault(33041), nullptr);
+    EXPECT_EQ(table.FindDefault(33041)->keyCode, WXK_F6) << "Ctrl+Tab stays with the command that had it";
+    ASSERT_NE(table.FindDefault(33042), nullptr);
+    EXPECT_EQ(table.FindDefault(33042)->flags, wxACCEL_CTRL | wxACCEL_SHIFT);
+}

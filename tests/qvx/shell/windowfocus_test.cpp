@@ -1,0 +1,366 @@
+// The keyboard in the main window's query windows, with keys pressed through the X server as a
+// person presses them: a new or chosen window's editor takes the focus, the desktop's window keys
+// (Ctrl+F4, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6) close and switch windows, F6 reaches the editor; and
+// the main window's place comes back on a visible screen.
+
+#include "apptesting.h"
+
+#include "query/sqldoc.h"
+#include "query/sqlview.h"
+#include "shell/consolebar.h"
+#include "shell/maincommands.h"
+#include "shell/mainframe.h"
+#include "shell/propertybar.h"
+#include "shell/windowlistdlg.h"
+
+#include "velkit/ui/vchildframe.h"
+#include "velkit/ui/vdockablepane.h"
+#include "velkit/ui/vdocmanager.h"
+#include "velkit/ui/vmultidoctemplate.h"
+
+#include "platform/profile.h"
+#include "platform/windowids.h"
+
+#include "support/gui_app.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/filehistory.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/stc/stc.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace MainCommand;
+
+namespace
+{
+CMainFrame& Frame()
+{
+    return *wxDynamicCast(qvxtest::StartQorvexApp().GetTopWindow(), CMainFrame);
+}
+
+wxWindow* Editor(wxDocument* document)
+{
+    auto* view = document ? wxDynamicCast(document->GetFirstView(), CSQLView) : nullptr;
+    return view ? view->GetCtrl() : nullptr;
+}
+
+// The editor of the active query window.
+wxWindow* ActiveEditor()
+{
+    return Editor(qvxtest::StartQorvexApp().GetDocManager()->GetCurrentDocument());
+}
+
+bool HasFocusWithin(const wxWindow* window)
+{
+    for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+    {
+        if (focus == window)
+            return true;
+    }
+    return false;
+}
+
+void Yield(int turns = 20)
+{
+    for (int turn = 0; turn < turns; ++turn)
+    {
+        wxMilliSleep(5);
+        wxYield();
+    }
+}
+
+// The main window takes the keyboard (raised, the pointer over it: the X server gives it the keys
+// where no window manager does) and the window the focus.
+void FocusIn(wxWindow& window)
+{
+    wxUIActionSimulator person;
+    for (int attempt = 0; attempt < 3 && !HasFocusWithin(&window); ++attempt)
+    {
+        Frame().Raise();
+        person.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(8, 8));
+        window.SetFocus();
+        for (int turn = 0; turn < 100 && !HasFocusWithin(&window); ++turn)
+            Yield(1);
+    }
+}
+
+// A key pressed while the focus is in `window`, until `done` (tried again when a window of another
+// test took the key).
+void Press(wxWindow& window, int key, int modifiers, const std::function<bool()>& done)
+{
+    wxUIActionSimulator person;
+    for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+    {
+        FocusIn(window);
+        person.Char(key, modifiers);
+        for (int turn = 0; turn < 200 && !done(); ++turn)
+            Yield(1);
+    }
+}
+
+// The schema browser's tree, shown, as the place the focus starts from.
+wxWindow& BrowserTree()
+{
+    CMainFrame& frame = Frame();
+    frame.ShowPane(frame.GetSchemaBrowserBar(), true);
+    return *frame.GetSchemaBrowserBar()->GetContentControl();
+}
+
+class QueryWindowFocus : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app = &qvxtest::StartQorvexApp();
+        m_app->m_Options.LogInOut.SaveDocuments = 0;
+    }
+    void TearDown() override
+    {
+        m_app->m_bScriptExit = true; // closes without questions
+        m_app->GetDocManager()->CloseDocuments(true);
+        m_app->m_bScriptExit = false;
+        wxYield();
+    }
+    wxDocument* NewWindow()
+    {
+        wxDocument* document = m_app->m_pDocTemplate->CreateDocument(wxString(), wxDOC_NEW);
+        Yield();
+        return document;
+    }
+    size_t WindowCount() const { return Frame().GetNotebook()->GetPageCount(); }
+    int Active() const { return Frame().GetNotebook()->GetSelection(); }
+    wxDocument* DocumentAt(size_t page) const
+    {
+        auto* child = wxDynamicCast(Frame().GetNotebook()->GetPage(page), CVChildFrame);
+        return child && child->GetView() ? child->GetView()->GetDocument() : nullptr;
+    }
+
+    CQorvexApp* m_app = nullptr;
+};
+} // namespace
+
+// Each way to a new query window leaves the keyboard in its editor, wherever the focus was: typed
+// text goes there.
+TEST_F(QueryWindowFocus, ANewQueryWindowsEditorTakesTheFocus)
+{
+    const std::filesystem::path script = qvxtest::GetSandbox().root / "focus.qsl";
+    std::ofstream(script) << "SELECT 1;\n";
+    struct Way
+    {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"Ctrl+N",
+         [this]
+         {
+             Press(BrowserTree(), 'N', wxMOD_CONTROL,
+                   [this, count = WindowCount()] { return WindowCount() > count; });
+         }},
+        {"Neue Abfrage",
+         []
+         {
+             wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_FILE_NEW)));
+             Frame().ProcessWindowEvent(command);
+         }},
+        {"Öffnen",
+         [this, &script] { m_app->GetDocManager()->CreateDocument(script.string(), wxDOC_SILENT); }},
+        {"generated script", [this] { m_app->NewQueryWindow(CVDSN(), L"SELECT 2;", false); }},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        FocusIn(BrowserTree());
+        ASSERT_TRUE(HasFocusWithin(&BrowserTree()));
+        const size_t count = WindowCount();
+        way.open();
+        Yield();
+        ASSERT_EQ(WindowCount(), count + 1);
+        ASSERT_EQ(size_t(Active()), count) << "the new window is the active one";
+        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
+    }
+    // The opened script leaves no entry in the recent files for the tests after this one.
+    wxFileHistory& history = *m_app->GetDocManager()->GetFileHistory();
+    for (size_t entry = history.GetCount(); entry-- > 0;)
+    {
+        if (history.GetHistoryFile(entry) == wxString(script.string()))
+            history.RemoveFileFromHistory(entry);
+    }
+}
+
+// A window chosen in the window menu, or in "Fenster..." (which offers the active one first), takes
+// the focus into its editor, also when it was the active one already.
+TEST_F(QueryWindowFocus, AChosenWindowsEditorTakesTheFocusAndTheListOffersTheActiveOne)
+{
+    for (int count = 0; count < 3; ++count)
+        NewWindow();
+    wxAuiNotebook& tabs = *Frame().GetNotebook();
+    tabs.SetSelection(1);
+    Yield();
+    // The window menu's entries follow the windows at idle time.
+    m_app->ProcessIdle();
+    const wxMenu& windowMenu = *Frame().GetMenuBar()->GetMenu(5);
+    for (const size_t chosen : {size_t(0), size_t(0)})
+    {
+        SCOPED_TRACE(testing::Message() << "menu entry " << chosen + 1);
+        FocusIn(BrowserTree());
+        std::vector<int> entries;
+        for (const wxMenuItem* item : windowMenu.GetMenuItems())
+        {
+            if (item->IsCheckable())
+                entries.push_back(item->GetId());
+        }
+        ASSERT_EQ(entries.size(), 3u);
+        wxCommandEvent choice(wxEVT_MENU, entries[chosen]);
+        Frame().ProcessWindowEvent(choice);
+        Yield();
+        EXPECT_EQ(Active(), int(chosen));
+        EXPECT_EQ(wxWindow::FindFocus(), Editor(DocumentAt(chosen)));
+        m_app->ProcessIdle();
+    }
+
+    tabs.SetSelection(2);
+    Yield();
+    for (const int chosen : {1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "list row " << chosen);
+        FocusIn(BrowserTree());
+        int offered = -1;
+        qvxtest::AnswerModal<CWindowListDlg>(
+            [&offered, chosen](CWindowListDlg& dialog)
+            {
+                wxListBox* list = nullptr;
+                wxButton* activate = nullptr;
+                for (wxWindow* child : dialog.GetChildren())
+                {
+                    if (auto* box = wxDynamicCast(child, wxListBox))
+                        list = box;
+                    else if (auto* button = wxDynamicCast(child, wxButton);
+                             button && button->GetLabel() == L"&Aktivieren")
+                        activate = button;
+                }
+                ASSERT_NE(list, nullptr);
+                ASSERT_NE(activate, nullptr);
+                offered = list->GetSelection();
+                list->SetSelection(chosen);
+                wxCommandEvent press(wxEVT_BUTTON, activate->GetId());
+                press.SetEventObject(activate);
+                activate->GetEventHandler()->ProcessEvent(press);
+            });
+        wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_WINDOWS_DIALOG)));
+        Frame().ProcessWindowEvent(command);
+        Yield();
+        EXPECT_EQ(offered, chosen == 1 ? 2 : 1) << "the list offers the active window";
+        EXPECT_EQ(Active(), chosen);
+        EXPECT_EQ(wxWindow::FindFocus(), Editor(DocumentAt(size_t(chosen))));
+    }
+}
+
+// In the editor, Ctrl+Tab and Ctrl+F6 go to the next window and Ctrl+Shift+Tab and Ctrl+Shift+F6
+// to the previous one, round the ends, the editor of the window reached taking the keys; Ctrl+F4
+// closes the active window.
+TEST_F(QueryWindowFocus, DesktopWindowKeysSwitchAndCloseTheQueryWindows)
+{
+    for (int count = 0; count < 3; ++count)
+        NewWindow();
+    ASSERT_EQ(Active(), 2);
+    const struct
+    {
+        const char* keys;
+        int key;
+        int modifiers;
+        int reached;
+    } cases[] = {
+        {"Ctrl+Tab", WXK_TAB, wxMOD_CONTROL, 0},
+        {"Ctrl+Tab", WXK_TAB, wxMOD_CONTROL, 1},
+        {"Ctrl+Shift+Tab", WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 0},
+        {"Ctrl+Shift+Tab", WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 2},
+        {"Ctrl+F6", WXK_F6, wxMOD_CONTROL, 0},
+        {"Ctrl+Shift+F6", WXK_F6, wxMOD_CONTROL | wxMOD_SHIFT, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        const int from = Active();
+        Press(*ActiveEditor(), c.key, c.modifiers, [this, from] { return Active() != from; });
+        EXPECT_EQ(Active(), c.reached);
+        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
+    }
+    wxDocument* closing = DocumentAt(2);
+    Press(*ActiveEditor(), WXK_F4, wxMOD_CONTROL, [this] { return WindowCount() < 3; });
+    ASSERT_EQ(WindowCount(), 2u);
+    for (size_t page = 0; page < WindowCount(); ++page)
+        EXPECT_NE(DocumentAt(page), closing) << "the active window was closed";
+}
+
+// F6 and Shift+F6 from the schema browser reach the active query window's editor among the shown
+// panes.
+TEST_F(QueryWindowFocus, F6ReachesTheActiveQueryWindowsEditor)
+{
+    NewWindow();
+    CMainFrame& frame = Frame();
+    const bool propertiesShown = frame.IsPaneShown(frame.GetPropertyBar());
+    const bool logShown = frame.IsPaneShown(frame.GetConsoleBar());
+    frame.ShowPane(frame.GetPropertyBar(), false);
+    frame.ShowPane(frame.GetConsoleBar(), false);
+    for (const int modifiers : {int(wxMOD_NONE), int(wxMOD_SHIFT)})
+    {
+        SCOPED_TRACE(modifiers == wxMOD_NONE ? "F6" : "Shift+F6");
+        Press(BrowserTree(), WXK_F6, modifiers, [] { return HasFocusWithin(Frame().GetActiveChild()); });
+        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
+        // And on from the editor back to the browser.
+        Press(*ActiveEditor(), WXK_F6, modifiers, [] { return HasFocusWithin(&BrowserTree()); });
+        EXPECT_TRUE(HasFocusWithin(&BrowserTree()));
+    }
+    frame.ShowPane(frame.GetPropertyBar(), propertiesShown);
+    frame.ShowPane(frame.GetConsoleBar(), logShown);
+}
+
+// A place the profile keeps that lies off every screen, or is larger than the screen, comes back
+// inside the screen's work area, as large as fits.
+TEST(MainWindowPlacement, ComesBackOnAVisibleScreen)
+{
+    CQorvexApp& app = qvxtest::StartQorvexApp();
+    CMainFrame& frame = Frame();
+    const wxRect before(frame.GetPosition(), frame.GetClientSize());
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const struct
+    {
+        const char* name;
+        wxRect stored;
+        wxRect expected;
+    } cases[] = {
+        {"on the screen", {40, 30, 700, 500}, {40, 30, 700, 500}},
+        {"off every screen",
+         {area.GetRight() + 3000, area.GetBottom() + 2000, 700, 500},
+         {area.GetRight() + 1 - 700, area.GetBottom() + 1 - 500, 700, 500}},
+        {"left of and above the screen", {area.x - 400, area.y - 300, 700, 500}, {area.x, area.y, 700, 500}},
+        {"larger than the screen", {area.x + 200, area.y + 100, area.width + 300, area.height + 200}, area},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        platform::Profile::WriteInt(L"Workspace", L"Left", c.stored.x);
+        platform::Profile::WriteInt(L"Workspace", L"Top", c.stored.y);
+        platform::Profile::WriteInt(L"Workspace", L"Width", c.stored.width);
+        platform::Profile::WriteInt(L"Workspace", L"Height", c.stored.height);
+        platform::Profile::WriteInt(L"Workspace", L"Maximized", 0);
+        ASSERT_TRUE(app.LoadWindowState(frame));
+        Yield();
+        EXPECT_EQ(wxRect(frame.GetPosition(), frame.GetClientSize()), c.expected);
+    }
+    frame.Move(before.GetPosition());
+    frame.SetClientSize(before.GetSize());
+    ASSERT_TRUE(app.SaveWindowState(frame));
+}
