@@ -1,5 +1,6 @@
 #include "atomicfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -36,23 +37,61 @@ std::string FolderOf(const std::string& file)
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
 }
 
-// A short name of its own: the target's name with a suffix could pass the 255-byte limit.
-constexpr const char TEMPORARY_PREFIX[] = ".qvx-";
-constexpr std::size_t TEMPORARY_NAME_LENGTH = sizeof TEMPORARY_PREFIX - 1 + 6;
+// A temporary file is named "." + the target's name + TEMPORARY_MARKER + six random letters or
+// digits, a shape no person gives a file by chance: the clean-up at start removes nothing else.
+constexpr const char TEMPORARY_MARKER[] = ".qvx-save-";
+constexpr std::size_t MARKER_LENGTH = sizeof TEMPORARY_MARKER - 1;
+constexpr std::size_t RANDOM_LENGTH = 6; // what mkostemp puts in place of "XXXXXX"
+constexpr std::size_t NAME_MAX_BYTES = 255;
+
+bool IsRandomCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 bool IsTemporaryName(const std::string& name)
 {
-    return name.size() == TEMPORARY_NAME_LENGTH && name.rfind(TEMPORARY_PREFIX, 0) == 0;
+    // At least one character of the target's name between the leading dot and the marker.
+    if (name.size() <= 1 + MARKER_LENGTH + RANDOM_LENGTH || name[0] != '.')
+        return false;
+    return name.compare(name.size() - RANDOM_LENGTH - MARKER_LENGTH, MARKER_LENGTH, TEMPORARY_MARKER) == 0 &&
+           std::all_of(name.end() - RANDOM_LENGTH, name.end(), IsRandomCharacter);
 }
 
-// A new temporary file in the folder, locked until it is closed: the lock tells a clean-up that
-// the file is still being written. -1 when none could be made.
-int CreateLockedTemporary(const std::string& folder, std::string& name)
+// The mkostemp template of a temporary file for the target. A long target name is cut (before a
+// whole character) so that the temporary name stays within the 255 bytes a folder takes.
+std::string TemporaryTemplate(const std::string& target)
+{
+    const std::string::size_type slash = target.rfind('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::size_t room = NAME_MAX_BYTES - 1 - MARKER_LENGTH - RANDOM_LENGTH;
+    if (name.size() > room)
+    {
+        while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
+            --room;
+        name.resize(room);
+    }
+    return FolderOf(target) + "/." + name + TEMPORARY_MARKER + std::string(RANDOM_LENGTH, 'X');
+}
+
+// The rename is only lasting once the folder entry itself reached the disk.
+void SyncFolder(const std::string& file)
+{
+    const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+} // namespace
+
+int CreateTemporaryFileFor(const std::string& target, std::string& temporary)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        name = folder + "/" + TEMPORARY_PREFIX + "XXXXXX";
-        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        temporary = TemporaryTemplate(target);
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (fd < 0)
             return -1;
         // Where the file system has no locks, no clean-up can take the file either.
@@ -67,18 +106,6 @@ int CreateLockedTemporary(const std::string& folder, std::string& name)
     }
     return -1;
 }
-
-// The rename is only lasting once the folder entry itself reached the disk.
-void SyncFolder(const std::string& file)
-{
-    const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-} // namespace
 
 bool ReplaceFile(const wxString& path, const void* data, std::size_t size, mode_t mode)
 {
@@ -101,7 +128,7 @@ bool ReplaceFile(const wxString& path, const void* data, std::size_t size, mode_
         }
     }
     std::string temporary;
-    const int fd = CreateLockedTemporary(FolderOf(target), temporary);
+    const int fd = CreateTemporaryFileFor(target, temporary);
     if (fd < 0)
         return false;
     // Renamed while still locked: unlocked under its temporary name, the finished file would look
@@ -118,12 +145,15 @@ bool ReplaceFile(const wxString& path, const void* data, std::size_t size, mode_
 
 void RemoveAbandonedTemporaryFiles(const wxString& folder)
 {
+    // Every error of the walk (a folder that cannot be read, one that goes away meanwhile) just ends
+    // it: a leftover is only wasted room, and the start must go on.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(folder.utf8_str()), error))
+    for (std::filesystem::directory_iterator entry(std::string(folder.utf8_str()), error), end;
+         !error && entry != end; entry.increment(error))
     {
-        if (!IsTemporaryName(entry.path().filename().string()))
+        if (!IsTemporaryName(entry->path().filename().string()))
             continue;
-        const std::string file = entry.path().string();
+        const std::string file = entry->path().string();
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;

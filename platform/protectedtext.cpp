@@ -1,5 +1,6 @@
 #include "protectedtext.h"
 
+#include "atomicfile.h"
 #include "folders.h"
 
 #include <sodium.h>
@@ -54,22 +55,22 @@ bool WriteAll(int fd, const unsigned char* data, size_t size)
 
 // A new key is written to a private temporary file and linked into place, so a key file is never
 // seen half-written and an existing one is never replaced (two programs starting together agree on
-// whichever came first).
+// whichever came first). The temporary file is linked while still locked, so that a clean-up never
+// takes it on the way.
 bool CreateKey(const std::string& path)
 {
     const std::string folder = path.substr(0, path.rfind('/'));
     ::mkdir(folder.c_str(), 0700);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = CreateTemporaryFileFor(path, temporary);
     if (fd < 0)
         return false;
     KeyHolder fresh;
     randombytes_buf(fresh.key.data(), fresh.key.size());
-    const bool written =
-        ::fchmod(fd, 0600) == 0 && WriteAll(fd, fresh.key.data(), fresh.key.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    const bool linked = written && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    const bool linked = ::fchmod(fd, 0600) == 0 && WriteAll(fd, fresh.key.data(), fresh.key.size()) &&
+                        ::fsync(fd) == 0 && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
     ::unlink(temporary.c_str());
+    ::close(fd);
     return linked;
 }
 

@@ -1,6 +1,7 @@
 #include "updatechecker.h"
 
 #include "velkit/core/vreport.h"
+#include "velkit/xml/xml.h"
 
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
@@ -229,7 +230,7 @@ void CUpdateChecker::Judge(const std::string& feed)
 std::optional<std::vector<CUpdateFeedItem>> CUpdateChecker::ParseFeed(const std::string& text)
 {
     pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8))
+    if (!Domkit::LoadXmlText(document, text))
         return std::nullopt;
     const pugi::xml_node channel = document.child("rss").child("channel");
     if (!channel)

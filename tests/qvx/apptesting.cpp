@@ -44,13 +44,14 @@ protected:
     CMainFrame* CreateMainFrame() override { return new RecordingFrame; }
 };
 
-// The configuration the start finds in its default folder: options with a login time-out of 7, and
-// the leftover of a killed save.
+// The configuration the start finds in its default folder: options with a login time-out of 7, the
+// leftover of a killed save and a file of the person's own.
 void PrepareConfiguration()
 {
     const std::filesystem::path folder = GetSandbox().configHome / "QVX";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / ABANDONED_SAVE) << "<qvx.config><options>";
+    std::ofstream(folder / PERSONS_FILE) << "<qvx.config/>";
     KT::MAKROS::DeclareMakro(L".ConfigDir", wxString(folder.string()));
     COptionsManager options;
     options.LogInOut.LoginTimeout = PREPARED_LOGIN_TIMEOUT;

@@ -30,5 +30,7 @@ const StartRecord& GetStartRecord();
 // The login time-out the prepared configuration file holds.
 constexpr int PREPARED_LOGIN_TIMEOUT = 7;
 // The temporary file a save killed while writing left in the configuration folder before the start.
-constexpr const char* ABANDONED_SAVE = ".qvx-k1ll3d";
+constexpr const char* ABANDONED_SAVE = ".qvx.config.qvx-save-k1ll3d";
+// A file of the person's own in the configuration folder, named near the temporary files.
+constexpr const char* PERSONS_FILE = ".qvx-backup";
 } // namespace qvxtest

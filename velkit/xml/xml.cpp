@@ -49,6 +49,29 @@ bool IsWellFormed(const pugi::xml_document& document)
     return elements == 1;
 }
 
+// Converts the bytes from one encoding into another and appends the result to output when one is
+// given. False when the system does not know an encoding or the bytes are not valid in theirs.
+bool Convert(const std::string& bytes, const char* from, const char* to, std::string* output)
+{
+    const iconv_t converter = ::iconv_open(to, from);
+    if (converter == iconv_t(-1))
+        return false;
+    char* input = const_cast<char*>(bytes.data());
+    std::size_t inputLeft = bytes.size();
+    bool valid = true;
+    while (valid && inputLeft > 0)
+    {
+        char buffer[4096];
+        char* end = buffer;
+        std::size_t outputLeft = sizeof buffer;
+        valid = ::iconv(converter, &input, &inputLeft, &end, &outputLeft) != std::size_t(-1) || errno == E2BIG;
+        if (output)
+            output->append(buffer, end);
+    }
+    ::iconv_close(converter);
+    return valid;
+}
+
 // The parser drops what it cannot decode, so a file in another encoding than it declares (a
 // Latin-1 file without a declaration is read as UTF-8) would lose letters unseen and be saved
 // without them. Only text valid in the encoding the parser read is taken.
@@ -78,22 +101,21 @@ bool IsValidText(const std::string& bytes, pugi::xml_encoding encoding)
         return false;
     }
     // The conversion into UTF-32 refuses overlong forms, surrogates and code points past U+10FFFF.
-    const iconv_t converter = ::iconv_open("UTF-32LE", name);
-    if (converter == iconv_t(-1))
-        return false;
-    char* input = const_cast<char*>(bytes.data());
-    std::size_t inputLeft = bytes.size();
-    bool valid = true;
-    while (valid && inputLeft > 0)
-    {
-        char buffer[4096];
-        char* output = buffer;
-        std::size_t outputLeft = sizeof buffer;
-        valid =
-            ::iconv(converter, &input, &inputLeft, &output, &outputLeft) != std::size_t(-1) || errno == E2BIG;
-    }
-    ::iconv_close(converter);
-    return valid;
+    return Convert(bytes, name, "UTF-32LE", nullptr);
+}
+
+// The encoding the file's declaration names when the parser read the file as UTF-8 in spite of it:
+// the parser knows no 8-bit encoding but Latin-1 and takes every other one for UTF-8. Empty when
+// the parser read the file as the file says (a byte-order mark outweighs the declaration).
+std::string UnreadDeclaredEncoding(const pugi::xml_document& document, pugi::xml_encoding read,
+                                   const std::string& bytes)
+{
+    const pugi::xml_node declaration = document.first_child();
+    if (read != pugi::encoding_utf8 || bytes.rfind("\xEF\xBB\xBF", 0) == 0 ||
+        declaration.type() != pugi::node_declaration)
+        return std::string();
+    const std::string declared = declaration.attribute("encoding").value();
+    return platform::EqualsNoCase(wxString::FromUTF8(declared), L"UTF-8") ? std::string() : declared;
 }
 
 // Each level indents its lines by one more tab, so without a limit the save of a deeply nested
@@ -168,6 +190,22 @@ bool ReadBytes(const wxString& path, std::string& bytes)
 }
 } // namespace
 
+// An encoding the system does not know is refused: read as UTF-8, the letters would change unseen
+// and be saved so.
+bool LoadXmlText(pugi::xml_document& document, const std::string& bytes)
+{
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), PARSE_OPTIONS);
+    if (!parsed)
+        return false;
+    const std::string declared = UnreadDeclaredEncoding(document, parsed.encoding, bytes);
+    if (declared.empty())
+        return IsValidText(bytes, parsed.encoding) && IsWellFormed(document);
+    std::string text;
+    return Convert(bytes, declared.c_str(), "UTF-8", &text) && IsValidText(text, pugi::encoding_utf8) &&
+           document.load_buffer(text.data(), text.size(), PARSE_OPTIONS, pugi::encoding_utf8) &&
+           IsWellFormed(document);
+}
+
 bool CXml::CreateDocument()
 {
     Close();
@@ -201,8 +239,7 @@ bool CXml::Open(const wxString& path)
         return false;
     CreateDocument();
     m_strPath = path;
-    const pugi::xml_parse_result parsed = m_document->load_buffer(bytes.data(), bytes.size(), PARSE_OPTIONS);
-    if (!parsed || !IsValidText(bytes, parsed.encoding) || !IsWellFormed(*m_document))
+    if (!LoadXmlText(*m_document, bytes))
     {
         Close();
         return false;

@@ -10,6 +10,7 @@
 #include "velkit/xml/xmlnodes.h"
 
 #include <memory>
+#include <string>
 
 namespace Domkit
 {
@@ -28,8 +29,10 @@ public:
     // is given); the path is emptied. False for a root name or prefix that is no XML name.
     bool Create(const wxString& rootName, const wxString& prefix = wxString(),
                 const wxString& namespaceUri = wxString());
-    // False when the file cannot be read, is not valid text in the encoding it declares (UTF-8 when
-    // it declares none) or does not parse; no document is open then.
+    // Reads the file in the encoding it declares (UTF-8 when it declares none; a byte-order mark
+    // outweighs the declaration). False when the file cannot be read, declares an encoding the
+    // system does not know, is not valid text in its encoding or does not parse; no document is
+    // open then.
     bool Open(const wxString& path);
     // Writes the document indented, with an XML declaration naming the encoding, to the path, or to
     // the stored path when path is null. The old file is replaced in one step (it keeps its old
@@ -49,4 +52,9 @@ private:
     std::shared_ptr<pugi::xml_document> m_document;
     CString m_strPath;
 };
+
+// Parses the bytes of an XML text into the document as CXml::Open reads a file: in the encoding
+// they declare; false when that encoding is unknown, the text is not valid in it or not
+// well-formed XML.
+bool LoadXmlText(pugi::xml_document& document, const std::string& bytes);
 } // namespace Domkit

@@ -64,12 +64,13 @@ TEST(QorvexAppStart, OptionsAreLoadedBeforeTheMainFrameAndEarlyReportsArrive)
 }
 
 // A save killed while writing left its temporary file in the configuration folder; the start
-// removes it and keeps the configuration file.
+// removes it and keeps the configuration file and the person's own files.
 TEST(QorvexAppStart, RemovesTheLeftoverOfAKilledSave)
 {
     const fs::path folder = qvxtest::GetSandbox().configHome / "QVX";
     EXPECT_FALSE(fs::exists(folder / qvxtest::ABANDONED_SAVE));
     EXPECT_TRUE(fs::exists(folder / "qvx.config"));
+    EXPECT_TRUE(fs::exists(folder / qvxtest::PERSONS_FILE));
 }
 
 // Runs the folder resolution again with another command line and puts the start's state back after.

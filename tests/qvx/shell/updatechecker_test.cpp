@@ -161,6 +161,15 @@ TEST_F(UpdateChecker, NewerVersionOffersItsPage)
     EXPECT_EQ(m_launcher.opened, std::vector<wxString>{L"https://example.org/1.10.0"});
 }
 
+// A feed is read in the encoding it declares.
+TEST_F(UpdateChecker, FeedIsReadInItsDeclaredEncoding)
+{
+    std::string feed = Feed(Item("2.0", "https://example.org/M\xFCller"));
+    feed.replace(0, feed.find("?>"), "<?xml version=\"1.0\" encoding=\"windows-1252\"");
+    EXPECT_EQ(CheckFeed(feed), Result::Newer);
+    EXPECT_EQ(m_launcher.opened, std::vector<wxString>{L"https://example.org/Müller"});
+}
+
 TEST_F(UpdateChecker, EqualAndOlderVersionsAreCurrent)
 {
     for (const char* version : {"1.4.2", "1.4", "1.3.99"})

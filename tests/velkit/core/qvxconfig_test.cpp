@@ -235,6 +235,9 @@ TEST_F(Config, DamagedFileIsReportedOnceAndLeftUntouched)
         {"not well-formed", "<qvx.config><connections><c name=\"x\"></connections>"},
         {"Latin-1 read as UTF-8",
          "<qvx.config><connections><c uid=\"M\xFCller\"/></connections></qvx.config>"},
+        {"an encoding the system does not know",
+         "<?xml version=\"1.0\" encoding=\"x-no-such-code\"?>\n"
+         "<qvx.config><connections><c uid=\"M\xC3\xBCller\"/></connections></qvx.config>"},
     };
     for (const Case& c : cases)
     {
@@ -265,6 +268,50 @@ TEST_F(Config, DamagedFileIsReportedOnceAndLeftUntouched)
         Write("<qvx.config/>");
         ASSERT_TRUE(CQvxConfig(Path().wc_str()).Open());
     }
+}
+
+// A file in an encoding of its own keeps its letters: read in that encoding, left as it is when
+// nothing changed, saved as UTF-8 that says so when something did.
+TEST_F(Config, FileInADeclaredEncodingKeepsItsLetters)
+{
+    struct Case
+    {
+        const char* encoding;
+        const char* user; // in that encoding
+        const wchar_t* read;
+        const char* saved; // in UTF-8
+    };
+    const Case cases[] = {
+        {"windows-1252", "M\xC3\xBCller", L"MÃ¼ller", "M\xC3\x83\xC2\xBCller"},
+        {"ISO-8859-15", "\xA4 M\xFCller", L"€ Müller", "\xE2\x82\xAC M\xC3\xBCller"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.encoding);
+        const std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding +
+                                  "\"?>\n<qvx.config createdby=\"" + c.user + "\"><connections><c uid=\"" +
+                                  c.user + "\"/></connections></qvx.config>";
+        Write(bytes);
+        CQvxConfig unchanged(Path().wc_str(), false);
+        ASSERT_TRUE(unchanged.Open());
+        EXPECT_EQ(unchanged.GetCreatedBy(), c.read);
+        EXPECT_EQ(unchanged.Find(L"connections;c", false)->GetAttribute(L"uid", L""), c.read);
+        ASSERT_TRUE(unchanged.Close());
+        EXPECT_EQ(Bytes(), bytes);
+
+        CQvxConfig writer(Path().wc_str(), false);
+        ASSERT_TRUE(writer.Open());
+        writer.SetModified(true);
+        ASSERT_TRUE(writer.Close());
+        const std::string saved = Bytes();
+        EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << saved;
+        EXPECT_NE(saved.find(std::string("uid=\"") + c.saved + "\""), std::string::npos) << saved;
+        CQvxConfig reader(Path().wc_str());
+        ASSERT_TRUE(reader.Open());
+        EXPECT_EQ(reader.GetCreatedBy(), c.read);
+        EXPECT_EQ(reader.Find(L"connections;c", false)->GetAttribute(L"uid", L""), c.read);
+    }
+    EXPECT_TRUE(m_reports.empty());
 }
 
 TEST_F(Config, InterruptedSaveLeavesTheOldFileWhole)

@@ -291,6 +291,21 @@ TEST(Xml, OpenRefusesTextThatIsNotValidInItsEncoding)
         {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r uid=\"M\xFCller\"/>",
          L"Müller"},
         {"UTF-16", utf16(u"<r uid=\"M\xFCller\"/>"), L"Müller"},
+        // Encodings the parser does not know are read as they are declared, even where the bytes
+        // would pass for UTF-8.
+        {"windows-1252 that passes for UTF-8",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r uid=\"M\xC3\xBCller\"/>", L"MÃ¼ller"},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><r uid=\"\x80 M\xFCller\"/>",
+         L"€ Müller"},
+        {"ISO-8859-15", "<?xml version='1.0' encoding='ISO-8859-15'?><r uid=\"\xA4 M\xFCller\"/>",
+         L"€ Müller"},
+        {"a byte windows-1252 leaves undefined",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r uid=\"M\x81ller\"/>", nullptr},
+        {"an encoding the system does not know",
+         "<?xml version=\"1.0\" encoding=\"x-no-such-code\"?><r uid=\"M\xC3\xBCller\"/>", nullptr},
+        {"UTF-8 with a byte-order mark, declared otherwise",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><r uid=\"M\xC3\xBCller\"/>",
+         L"Müller"},
     };
     for (const Case& c : cases)
     {
@@ -303,6 +318,21 @@ TEST(Xml, OpenRefusesTextThatIsNotValidInItsEncoding)
         else
             EXPECT_FALSE(xml.IsOpen());
     }
+}
+
+// A file read from an encoding the parser does not know is saved as UTF-8 and says so.
+TEST(Xml, ConvertedFileIsSavedAsUtf8)
+{
+    const std::string path = SandboxFile("windows-1252.xml");
+    WriteBytes(path, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r uid=\"M\xFCller \x80\"/>");
+    CXml xml;
+    ASSERT_TRUE(xml.Open(wxString::FromUTF8(path)));
+    ASSERT_TRUE(xml.SaveFormatted(nullptr, L"UTF-8"));
+    EXPECT_EQ(ReadBytes(path),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r uid=\"M\xC3\xBCller \xE2\x82\xAC\" />\n");
+    CXml again;
+    ASSERT_TRUE(again.Open(wxString::FromUTF8(path)));
+    EXPECT_EQ(again.GetRoot()->GetAttribute(L"uid", L""), L"Müller €");
 }
 
 // Indentation stops at a fixed depth: the saved size grows in step with the nesting, and the file
