@@ -3,8 +3,6 @@
 #include "vdatabase.h"
 #include "vschemadiff.h"
 
-#include <unordered_set>
-
 #include "platform/messages.h"
 #include "platform/uiqueue.h"
 #include "qvx/shell/dsnmanager.h"
@@ -72,9 +70,10 @@ const wchar_t* CVSchema::GetSchemaName() const
 void CVSchema::RefreshAll()
 {
     RefreshTables(nullptr, nullptr);
-    // One call per table would cost the driver a walk over all tables each: N² in all.
+    // One call per table would cost the driver a walk over all tables each: N² in all. The one call
+    // also takes the columns of a new table, so the cached columns of all tables stay complete.
     if (m_bAllColumns)
-        LoadColumns(L"", nullptr, true);
+        RefreshColumns(L"", nullptr);
     else
         // A key an earlier step removed is skipped.
         for (const CString& table : catalog::Keys(m_Columns))
@@ -115,13 +114,9 @@ void CVSchema::RefreshTables(const wchar_t* name, const wchar_t* type)
 
 bool CVSchema::RefreshColumns(const wchar_t* table, const wchar_t* column)
 {
-    return LoadColumns(table, column, false);
-}
-
-bool CVSchema::LoadColumns(const wchar_t* table, const wchar_t* column, bool onlyCachedTables)
-{
     if (!table)
         return false;
+    ++(platform::IsUiThread() ? m_ColumnCalls.onUiThread : m_ColumnCalls.elsewhere);
     const bool allTables = !*table;
     const catalog::Announcements say =
         Announce(m_pDatabase, &CDSNManager::NotifyColumnAdded, &CDSNManager::NotifyColumnChanged,
@@ -133,14 +128,6 @@ bool CVSchema::LoadColumns(const wchar_t* table, const wchar_t* column, bool onl
         return (allTables || Matches(row.m_strName, table)) &&
                (!Given(column) || Matches(row.m_strColumnName, column));
     };
-    std::unordered_set<CString, catalog::TextHash> cachedTables;
-    if (onlyCachedTables)
-    {
-        for (const CString& key : catalog::Keys(m_Columns))
-            cachedTables.insert(key);
-        refresh.keeps = [&cachedTables](const CODBCColumn& row)
-        { return cachedTables.count(row.m_strName) != 0; };
-    }
     refresh.dispose = &CVSchema::Dispose;
     CODBCColumn cursor(m_pDatabase);
     const bool opened = refresh.Run(cursor, [&](CODBCColumn& rows) { return rows.Columns(table, column); });
@@ -243,8 +230,10 @@ size_t CVSchema::GetColumns(CVODBCObjectArray& out, const wchar_t* table, const 
 {
     if (!table)
         return out.size();
-    // Nothing is ever cached under the empty name: the columns of all tables are loaded each time.
-    if (refresh || m_Columns.GetCount(table) == 0)
+    // The empty name stands for the columns of all tables: cached as a whole once loaded so, and
+    // kept complete by every RefreshAll.
+    const bool cached = *table ? m_Columns.GetCount(table) != 0 : m_bAllColumns;
+    if (refresh || !cached)
         RefreshColumns(table, column);
     const auto wanted = [column](const CODBCColumn& row)
     { return !Given(column) || Matches(row.m_strColumnName, column); };
