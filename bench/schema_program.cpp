@@ -5,6 +5,11 @@
 // catalog refresh it is followed by, against a bare refresh that changes nothing: SQLTables, one
 // SQLColumns for all tables and SQLProcedures (the kinds the cache holds after the connect).
 //
+// In a second run of each round the program connects and stays: its main window is pinged through
+// the X server (pingprobe.h) during the CONNECT, which gives the longest time it did not answer,
+// and then it gets Ctrl+N twice (xdotool), each timed until the new query window is made and the
+// main window answers promptly again, so its editor takes text.
+//
 // SQLite files of 1,000, 5,000 and 20,000 tables of 5 columns, 1 index and 1 foreign key each are
 // built once under /tmp and reused; with the QVX_PG_* variables of tools/pg-cluster's env file the
 // same runs for 5,000 such tables in two schemas of the server. Everything is timed by the wall
@@ -13,10 +18,14 @@
 
 #include "schema_program.h"
 
+#include "pingprobe.h"
+
 #include "platform/odbc.h"
 #include "platform/odbctext.h"
 #include "platform/recordset.h"
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,8 +223,11 @@ struct ProgramTimes
     double statement = 0;
 };
 
-// One run of the whole program on the catalog, with HOME, XDG folders and ODBC ini of its own.
-ProgramTimes RunProgram(const Catalog& catalog)
+const std::string LOG = (FOLDER / "qvx.log").string();
+
+// Starts the whole program on the script's text with the catalog as its data source "SchemaBench",
+// with HOME, XDG folders and ODBC ini of its own.
+pid_t StartProgram(const Catalog& catalog, const std::string& scriptText)
 {
     const std::filesystem::path home = FOLDER / "home";
     std::filesystem::create_directories(home);
@@ -224,15 +236,8 @@ ProgramTimes RunProgram(const Catalog& catalog)
     std::filesystem::permissions(ini,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::ofstream(ini) << "[SchemaBench]\n" << catalog.dataSource;
-    const std::string times = (FOLDER / "times.txt").string();
     const std::string script = (FOLDER / "connect.qsl").string();
-    const std::string stamp = "WRITE FILE \"" + times + "\" \"$(.RunningTime) \";\n";
-    std::ofstream(script) << "BATCHMODE ON;\nGRIDVIEW OFF;\nOPEN FILE \"" << times << "\";\n"
-                          << stamp << "CONNECT USER_DSN SchemaBench;\n"
-                          << stamp << "DELETE FROM " << catalog.deleteTarget << " WHERE 1=0;\n"
-                          << stamp << "CLOSE FILE \"" << times << "\";\nEXIT SHUTDOWN;\n";
-    std::filesystem::remove(times);
-    const std::string log = (FOLDER / "qvx.log").string();
+    std::ofstream(script) << scriptText;
 
     std::fflush(stdout); // else the child's freopen writes our buffered lines once more
     const pid_t child = fork();
@@ -247,21 +252,140 @@ ProgramTimes RunProgram(const Catalog& catalog)
         setenv("ODBCINI", ini.c_str(), 1);
         setenv("GDK_BACKEND", "x11", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
-        if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0)
+        if (!freopen(LOG.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0)
             _exit(126);
         execl(QVX_PROGRAM_FILE, QVX_PROGRAM_FILE, "-autostart", "-cd", FOLDER.c_str(), script.c_str(),
               nullptr);
         _exit(127);
     }
+    return child;
+}
+
+// One run of the whole program on the catalog: CONNECT and a DELETE, each timed by the script.
+ProgramTimes RunProgram(const Catalog& catalog)
+{
+    const std::string times = (FOLDER / "times.txt").string();
+    const std::string stamp = "WRITE FILE \"" + times + "\" \"$(.RunningTime) \";\n";
+    std::filesystem::remove(times);
+    const pid_t child = StartProgram(catalog, "BATCHMODE ON;\nGRIDVIEW OFF;\nOPEN FILE \"" + times + "\";\n" +
+                                                  stamp + "CONNECT USER_DSN SchemaBench;\n" + stamp +
+                                                  "DELETE FROM " + catalog.deleteTarget + " WHERE 1=0;\n" +
+                                                  stamp + "CLOSE FILE \"" + times + "\";\nEXIT SHUTDOWN;\n");
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("qvx failed; see " + log);
+        throw std::runtime_error("qvx failed; see " + LOG);
     std::ifstream file(times);
     double start = -1, connected = -1, deleted = -1;
     file >> start >> connected >> deleted;
     if (start < 0 || connected < start || deleted < connected)
-        throw std::runtime_error("the script wrote no running times; see " + log);
+        throw std::runtime_error("the script wrote no running times; see " + LOG);
     return {(connected - start) / 1000.0, (deleted - connected) / 1000.0};
+}
+
+// Runs a tool of the display (xdotool) to its end; throws when it fails.
+void RunTool(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t tool = 0;
+    int status = 0;
+    if (posix_spawnp(&tool, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(tool, &status, 0) != tool || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("failed: " + arguments.front() + " " + arguments[1]);
+}
+
+// A ping answered later than this counts as a stretch in which the window did not answer.
+constexpr double PROMPT = 0.02;
+// A new window is done once every ping was answered promptly for this long.
+constexpr double QUIET = 0.5;
+
+// The end of what kept the window busy since the ping numbered first: the answer to the last ping
+// it answered late, else its first answer; 0 while a ping is still waiting longer than PROMPT or
+// none was answered yet.
+double BusyUntil(const std::vector<PingProbe::Ping>& pings, std::size_t first)
+{
+    const double now = PingProbe::Now();
+    double until = 0;
+    for (std::size_t i = first; i < pings.size(); ++i)
+    {
+        const PingProbe::Ping& ping = pings[i];
+        if (ping.answered == 0 && now - ping.sent > PROMPT)
+            return 0;
+        if (ping.answered != 0 && (until == 0 || ping.answered - ping.sent > PROMPT))
+            until = std::max(until, ping.answered);
+    }
+    return until;
+}
+
+// Ctrl+N to the main window, as a person presses it; the time until the new query window is made
+// and the main window answers promptly again, so its editor takes what is typed.
+double NewWindowTime(PingProbe& probe)
+{
+    const std::size_t first = probe.Pings().size();
+    const double start = PingProbe::Now();
+    RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+n"});
+    const auto busy = [&]
+    {
+        const double until = BusyUntil(probe.Pings(), first);
+        return until == 0 || PingProbe::Now() - until < QUIET;
+    };
+    if (!probe.PingWhile(busy, 0.005, 120))
+        throw std::runtime_error("the main window stopped answering after Ctrl+N; see " + LOG);
+    return BusyUntil(probe.Pings(), first) - start;
+}
+
+struct Responsiveness
+{
+    double connectStall = 0; // the longest time the main window did not answer during CONNECT
+    double newWindow = 0;    // the longer of two new query windows after it
+};
+
+// The program connects from its script and stays; meanwhile its main window is pinged every 5 ms.
+// The CONNECT spans the pings sent from the moment the script has made its marker file before the
+// CONNECT to the moment it has made the one after it (the script runs on the UI thread, so what
+// follows the progress dialog counts until the script is done). Then two new query windows.
+Responsiveness MeasureResponsiveness(const Catalog& catalog)
+{
+    const std::string before = (FOLDER / "connecting").string(), after = (FOLDER / "connected").string();
+    std::filesystem::remove(before);
+    std::filesystem::remove(after);
+    const auto marker = [](const std::string& file)
+    { return "OPEN FILE \"" + file + "\";\nCLOSE FILE \"" + file + "\";\n"; };
+    const pid_t child = StartProgram(catalog, "BATCHMODE ON;\nGRIDVIEW OFF;\n" + marker(before) +
+                                                  "CONNECT USER_DSN SchemaBench;\n" + marker(after));
+    Responsiveness r;
+    try
+    {
+        PingProbe probe(child);
+        if (!probe.FindMainWindow(60))
+            throw std::runtime_error("no main window; see " + LOG);
+        for (const double until = PingProbe::Now() + 60; !std::filesystem::exists(before);)
+            if (PingProbe::Now() > until)
+                throw std::runtime_error("the script did not start; see " + LOG);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::size_t first = probe.Pings().size();
+        if (!probe.PingWhile([&] { return !std::filesystem::exists(after); }, 0.005, 120))
+            throw std::runtime_error("the main window stopped answering during CONNECT; see " + LOG);
+        for (std::size_t i = first; i < probe.Pings().size(); ++i)
+            r.connectStall = std::max(r.connectStall, probe.Pings()[i].answered - probe.Pings()[i].sent);
+
+        RunTool({"xdotool", "windowfocus", "--sync", std::to_string(probe.MainWindow())});
+        for (int window = 0; window < 2; ++window)
+            r.newWindow = std::max(r.newWindow, NewWindowTime(probe));
+    }
+    catch (...)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        throw;
+    }
+    // Ended the usual way it would ask about the connection; it keeps nothing worth saving here.
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return r;
 }
 
 struct Figures
@@ -269,6 +393,7 @@ struct Figures
     long tables = 0, columns = 0;
     double connectLoop = 0, refreshLoop = 0;
     ProgramTimes program;
+    Responsiveness responsiveness;
 };
 
 Figures Measure(platform::OdbcEnvironment& environment, const Catalog& catalog)
@@ -278,6 +403,7 @@ Figures Measure(platform::OdbcEnvironment& environment, const Catalog& catalog)
     Figures f;
     f.connectLoop = f.refreshLoop = 1e30;
     f.program = {1e30, 1e30};
+    f.responsiveness = {1e30, 1e30};
     for (int round = 0; round < ROUNDS; ++round)
     {
         platform::OdbcConnection connection(environment);
@@ -299,12 +425,17 @@ Figures Measure(platform::OdbcEnvironment& environment, const Catalog& catalog)
         const ProgramTimes times = RunProgram(catalog);
         f.program.connect = std::min(f.program.connect, times.connect);
         f.program.statement = std::min(f.program.statement, times.statement);
+        const Responsiveness r = MeasureResponsiveness(catalog);
+        f.responsiveness.connectStall = std::min(f.responsiveness.connectStall, r.connectStall);
+        f.responsiveness.newWindow = std::min(f.responsiveness.newWindow, r.newWindow);
     }
     std::printf("%-22s %6ld tables %7ld columns  CONNECT %8.3f s against the loop %7.3f s (%.2fx)  "
-                "DELETE %8.3f s against a bare refresh %7.3f s (%.2fx)\n",
+                "DELETE %8.3f s against a bare refresh %7.3f s (%.2fx)  longest stall during CONNECT "
+                "%.3f s  new query window %.3f s\n",
                 catalog.label.c_str(), f.tables, f.columns, f.program.connect, f.connectLoop,
                 f.program.connect / f.connectLoop, f.program.statement, f.refreshLoop,
-                f.program.statement / f.refreshLoop);
+                f.program.statement / f.refreshLoop, f.responsiveness.connectStall,
+                f.responsiveness.newWindow);
     std::fflush(stdout);
     return f;
 }
@@ -339,6 +470,10 @@ int MeasureWholeProgram()
         worstStatement = std::max(worstStatement, f.program.statement / f.refreshLoop);
     std::printf("target DELETE <= 2x a bare refresh: at most %.2fx, %s\n", worstStatement,
                 Met(worstStatement <= 2));
+    std::printf("target new query window <= 0.5 s at 20,000 tables: %.3f s, %s\n",
+                large.responsiveness.newWindow, Met(large.responsiveness.newWindow <= 0.5));
+    std::printf("target longest stall during CONNECT <= 1 s at 20,000 tables: %.3f s, %s\n",
+                large.responsiveness.connectStall, Met(large.responsiveness.connectStall <= 1));
     const double connectGrowth = large.program.connect / small.program.connect;
     const double statementGrowth = large.program.statement / small.program.statement;
     std::printf(

@@ -1,5 +1,6 @@
 #include "uiqueue.h"
 
+#include "clock.h"
 #include "messages.h"
 
 #include <deque>
@@ -19,13 +20,17 @@ void QueueForUiThread(std::function<void()> work)
     g_queue.push_back(std::move(work));
 }
 
-std::size_t ReplayQueued()
+std::size_t ReplayQueued(std::int64_t budgetMilliseconds)
 {
     if (!IsUiThread())
         return 0;
+    const std::int64_t start = budgetMilliseconds < 0 ? 0 : GetClock().TickMilliseconds();
     std::size_t count = 0;
     for (;;)
     {
+        if (budgetMilliseconds >= 0 && count > 0 &&
+            GetClock().TickMilliseconds() - start >= budgetMilliseconds)
+            return count;
         std::function<void()> work;
         {
             std::lock_guard lock(g_queueMutex);
@@ -38,5 +43,11 @@ std::size_t ReplayQueued()
         work();
         ++count;
     }
+}
+
+bool HasQueued()
+{
+    std::lock_guard lock(g_queueMutex);
+    return !g_queue.empty();
 }
 } // namespace platform

@@ -21,7 +21,11 @@ void CVDatabaseProcess::Execute()
     {
         m_pDatabase->SetSchemaFromConnectionInfo(m_ConnectionInfo);
         // The registry judges the connection handle afterwards, not this result.
-        m_pDatabase->OpenEx(m_ConnectionInfo.GetConnectString(), m_dwOptions);
+        if (m_pDatabase->OpenEx(m_ConnectionInfo.GetConnectString(), m_dwOptions))
+            // The query windows' keyword lists ask for the columns of every table as soon as the
+            // connect is announced: loaded here with the rest of the catalog, they come from the
+            // cache then instead of holding up the UI thread.
+            m_pDatabase->GetSchema().RefreshColumns(QualifiedName(), nullptr);
     }
     catch (const platform::OdbcError& error)
     {

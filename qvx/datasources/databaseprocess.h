@@ -1,7 +1,8 @@
 #pragma once
 // The connect worker: opens one database with a copy of its connection parameters on the worker
-// thread. The open (with the schema cache's refresh at its end) runs there; a database error
-// becomes the worker's message and its return code the code of PROCESS_DONE.
+// thread. The open (with the schema cache's refresh at its end) and the load of the columns of all
+// tables run there; a database error becomes the worker's message and its return code the code of
+// PROCESS_DONE.
 
 #include "process.h"
 #include "vconnectioninfo.h"

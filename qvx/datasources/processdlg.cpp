@@ -102,7 +102,19 @@ void CProcessDlg::OnProcessDone(wxThreadEvent&)
     m_bDone = true;
     // The worker has posted as its last act on shared data; the thread may still be unwinding.
     m_pProcess->Join();
-    platform::ReplayQueued();
+    ReplayAndEnd();
+}
+
+void CProcessDlg::ReplayAndEnd()
+{
+    // A large catalog queues announcements for seconds of work: in slices, with the event loop
+    // between them, the windows keep painting and answering meanwhile.
+    platform::ReplayQueued(REPLAY_SLICE_MS);
+    if (platform::HasQueued())
+    {
+        CallAfter(&CProcessDlg::ReplayAndEnd);
+        return;
+    }
     m_strMessage = m_pProcess->GetMessage();
     _EnableWindow(platform::IDCANCEL, true);
     m_timer.Stop();

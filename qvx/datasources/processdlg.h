@@ -6,7 +6,8 @@
 // has finished. It is shown in batch mode too.
 //
 // When the worker's PROCESS_DONE arrives, everything the worker queued for the UI thread is
-// replayed in order (catalog announcements, macros, reports) before the dialog ends. UI thread only.
+// replayed in order (catalog announcements, macros, reports) before the dialog ends, in slices of
+// REPLAY_SLICE_MS with the event loop running between them. UI thread only.
 
 #include "velkit/ui/vdialog.h"
 
@@ -29,6 +30,7 @@ public:
         TIMER_PROGRESS = 1808,
     };
     static constexpr int TIMER_PERIOD_MS = 999;
+    static constexpr int REPLAY_SLICE_MS = 50;
 
     // Owns the worker; limit is in seconds, below 0 no bar is shown.
     CProcessDlg(std::unique_ptr<CProcess> process, wxWindow* parent, int limit);
@@ -58,6 +60,7 @@ protected:
 
 private:
     void OnProcessDone(wxThreadEvent& event);
+    void ReplayAndEnd();
     void OnClose(wxCloseEvent& event);
 
     wxGauge* m_pProgress = nullptr;

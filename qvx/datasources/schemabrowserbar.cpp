@@ -492,6 +492,11 @@ int CSchemaBrowserBar::LoadItemChildren(const wxTreeItemId& item)
     case SBI_COLUMNS:
         if (!tableName.name.empty())
             database->GetColumns(rows, tableName);
+        // The connect loads the columns of all tables before the browser can place them: a folder
+        // still closed takes them from the cache.
+        if (FindChildOfKind(item, SBI_PLACEHOLDER).IsOk())
+            for (CVODBCObject* row : rows)
+                OnColumnAdded(&dsn, row);
         return rows.empty() ? warn(wxString::Format(L"Die Tabelle '%s' hat keine Spalten.", table)) : 0;
     case SBI_INDEXES:
         database->GetStatistics(rows, tableName, 1);

@@ -3,8 +3,6 @@
 #include "vdatabase.h"
 #include "vschemadiff.h"
 
-#include <unordered_set>
-
 #include "platform/messages.h"
 #include "platform/uiqueue.h"
 #include "qvx/shell/dsnmanager.h"
@@ -128,9 +126,10 @@ const wchar_t* CVSchema::GetSchemaName() const
 void CVSchema::RefreshAll()
 {
     RefreshTables(nullptr, nullptr);
-    // One call per table would cost the driver a walk over all tables each: N² in all.
+    // One call per table would cost the driver a walk over all tables each: N² in all. The one call
+    // also takes the columns of a new table, so the cached columns of all tables stay complete.
     if (m_bAllColumns)
-        LoadColumns(QualifiedName(), nullptr, true);
+        RefreshColumns(QualifiedName(), nullptr);
     else
         // A key an earlier step removed is skipped.
         for (const CString& key : catalog::Keys(m_Columns))
@@ -171,11 +170,7 @@ void CVSchema::RefreshTables(const wchar_t* name, const wchar_t* type)
 
 bool CVSchema::RefreshColumns(const QualifiedName& table, const wchar_t* column)
 {
-    return LoadColumns(table, column, false);
-}
-
-bool CVSchema::LoadColumns(const QualifiedName& table, const wchar_t* column, bool onlyCachedTables)
-{
+    ++(platform::IsUiThread() ? m_ColumnCalls.onUiThread : m_ColumnCalls.elsewhere);
     const bool allTables = table.name.empty();
     const catalog::Announcements say =
         Announce(m_pDatabase, &CDSNManager::NotifyColumnAdded, &CDSNManager::NotifyColumnChanged,
@@ -185,18 +180,6 @@ bool CVSchema::LoadColumns(const QualifiedName& table, const wchar_t* column, bo
                   : catalog::Refresh<CODBCColumn>(m_Columns, KeyOf(table), &TableKeyOf<CODBCColumn>, say);
     refresh.covers = [column](const CODBCColumn& row)
     { return !Given(column) || Matches(row.m_strColumnName, column); };
-    std::unordered_set<CString, catalog::TextHash> cachedTables;
-    CString rowKey; // one text for every fetched row: no allocation per row
-    if (onlyCachedTables)
-    {
-        for (const CString& key : catalog::Keys(m_Columns))
-            cachedTables.insert(key);
-        refresh.keeps = [&cachedTables, &rowKey](const CODBCColumn& row)
-        {
-            TableKeyOf(row, rowKey);
-            return cachedTables.count(rowKey) != 0;
-        };
-    }
     refresh.dispose = &CVSchema::Dispose;
     CODBCColumn cursor(m_pDatabase);
     // Every table: over the connection's catalog and schema, as the tables were read.
@@ -317,8 +300,10 @@ size_t CVSchema::GetColumns(CVODBCObjectArray& out, const QualifiedName& table, 
                             bool refresh)
 {
     const CString key = KeyOf(table);
-    // Nothing is ever cached under the empty name: the columns of all tables are loaded each time.
-    if (refresh || m_Columns.GetCount(key) == 0)
+    // The empty name stands for the columns of all tables: cached as a whole once loaded so, and
+    // kept complete by every RefreshAll.
+    const bool cached = table.name.empty() ? m_bAllColumns : m_Columns.GetCount(key) != 0;
+    if (refresh || !cached)
         RefreshColumns(table, column);
     const auto wanted = [column](const CODBCColumn& row)
     { return !Given(column) || Matches(row.m_strColumnName, column); };

@@ -48,8 +48,8 @@ public:
 
     // Tables, then the columns, index rows, primary and foreign keys of every table that has such
     // rows cached, then procedures, then the columns of every procedure that has some cached. Once
-    // the columns of all tables were loaded by one call, their refresh is one such call too (it
-    // takes no table whose columns are not cached, as the refresh per table would not).
+    // the columns of all tables were loaded by one call, their refresh is one such call too, which
+    // also takes the columns of the tables that are new since.
     void RefreshAll();
     // Tables and procedures: null arguments cover all, and the catalog call runs over the
     // connection's catalog and schema. The others run over the table's (procedure's) own; an empty
@@ -71,8 +71,8 @@ public:
     // those under its schema and name (drivers name its catalog and theirs apart). Those with a
     // refresh flag load first when nothing is cached under the name or the flag is set; an empty
     // table (procedure) name appends nothing and loads nothing, except in GetColumns: there it
-    // loads the columns of every table (one catalog call) and appends all cached columns, table by
-    // table in key order.
+    // appends all cached columns, table by table in key order, and loads the columns of every table
+    // (one catalog call) first unless they were loaded so before (or the flag is set).
     size_t GetTables(CVODBCObjectArray& out, const wchar_t* name) const;
     size_t GetTableNames(CStringArray& out, const wchar_t* name) const;
     size_t GetColumns(CVODBCObjectArray& out, const QualifiedName& table, const wchar_t* column,
@@ -104,11 +104,16 @@ public:
 
     // How many cached rows the getters have looked at so far: the work a lookup costs, for tests.
     size_t GetExaminedRowCount() const { return m_nExaminedRows; }
+    // How many times columns were asked of the driver so far, on the UI thread and on others: the
+    // work the column loads cost, for tests. Read it on the UI thread once other threads are done.
+    struct CatalogCalls
+    {
+        size_t onUiThread = 0;
+        size_t elsewhere = 0;
+    };
+    CatalogCalls GetColumnCalls() const { return m_ColumnCalls; }
 
 private:
-    // RefreshColumns; with onlyCachedTables a fetched column of a table that has none cached is
-    // not taken.
-    bool LoadColumns(const QualifiedName& table, const wchar_t* column, bool onlyCachedTables);
     // Keeps m_TablesByName in step with the table array.
     void IndexTable(CODBCTable* table);
     void UnindexTable(const CODBCTable* table);
@@ -136,6 +141,7 @@ private:
     // The columns of all tables were loaded by one catalog call since the last Clear.
     bool m_bAllColumns = false;
     mutable size_t m_nExaminedRows = 0;
+    CatalogCalls m_ColumnCalls;
     // Each kept under one key made of its table's catalog, schema and name (a procedure's columns:
     // of its schema and name, as drivers name the catalog of a procedure and of its columns apart).
     CVMapStringToObArray<CODBCColumn> m_Columns;

@@ -331,7 +331,7 @@ void CSQLView::OnTableRemoved(CVDSN* pDSN, CVODBCObject* pObject)
     if (!frame || !pDSN || !pObject)
         return;
     // Once for the whole refresh, after it, when the removed tables have left the cache: each
-    // update loads the columns of every table.
+    // update walks the columns of every table.
     if (!m_bKeywordUpdateQueued)
     {
         m_bKeywordUpdateQueued = true;

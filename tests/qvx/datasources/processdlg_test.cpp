@@ -10,6 +10,7 @@
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vreport.h"
 
+#include "platform/clock.h"
 #include "platform/uiqueue.h"
 #include "platform/windowids.h"
 
@@ -57,7 +58,10 @@ struct Listener : CDSNObserver
         dsn->GetDSN().ToLong(&number);
         order.push_back(int(number));
         ++count;
+        if (count == 1 && onFirst)
+            onFirst();
     }
+    std::function<void()> onFirst;
     std::vector<int> order;
     std::atomic<int> count{0};
     bool onUiThread = true;
@@ -121,6 +125,41 @@ TEST_F(ProcessDlgTest, QueuedWorkIsReplayedInOrderBeforeTheDialogEnds)
     EXPECT_TRUE(dialog.GetMessage().empty());
     EXPECT_EQ(platform::ReplayQueued(), 0u);
     platform::SetMainWindow({});
+}
+
+// A long replay runs in slices with the event loop between them, so the windows answer meanwhile;
+// the dialog still ends only after the last entry.
+TEST_F(ProcessDlgTest, ALongReplayLetsTheEventLoopRunBetweenSlices)
+{
+    // Each reading is a slice later than the one before: every slice ends after one entry.
+    struct SteppingClock : platform::Clock
+    {
+        mutable std::int64_t now = 0;
+        platform::LocalTime Now() const override { return {}; }
+        std::int64_t TickMilliseconds() const override { return now += CProcessDlg::REPLAY_SLICE_MS; }
+    } clock;
+    platform::SetClock(&clock);
+    constexpr int ANNOUNCEMENTS = 10;
+    Listener listener;
+    int servedAfter = -1; // announcements replayed when the event loop ran a call queued at the first
+    listener.onFirst = [&] { wxTheApp->CallAfter([&] { servedAfter = int(listener.order.size()); }); };
+    CProcessDlg dialog(std::make_unique<TestProcess>(
+                           [](TestProcess&)
+                           {
+                               for (int index = 0; index < ANNOUNCEMENTS; ++index)
+                               {
+                                   CVDSN dsn(wxString::Format(L"%d", index), CVDSN::DSN_USER);
+                                   theDSNManager.NotifyTableAdded(&dsn, nullptr);
+                               }
+                           }),
+                       m_frame, 15);
+    const int result = dialog.DoModal();
+    const size_t replayedAtEnd = listener.order.size();
+    platform::SetClock(nullptr);
+    EXPECT_EQ(result, platform::IDOK);
+    EXPECT_EQ(replayedAtEnd, size_t(ANNOUNCEMENTS));
+    EXPECT_GT(servedAfter, 0);
+    EXPECT_LT(servedAfter, ANNOUNCEMENTS) << "the replay held the event loop to its end";
 }
 
 TEST_F(ProcessDlgTest, ExceptionsOfTheWorkEndTheDialogWithAMessage)

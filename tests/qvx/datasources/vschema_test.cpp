@@ -151,19 +151,27 @@ TEST_P(Cache, DisconnectAndReconnectAnnounceAgain)
 }
 
 // An empty table name stands for every table: one load of all columns, and all cached columns
-// back. After such a load RefreshAll reloads the columns by one call too, so every table's rows
-// found again come before the first removal; a new table's columns stay unloaded as after the
-// refresh per table, and a dropped table's go with it unannounced.
+// back, from the cache from then on. After such a load RefreshAll reloads the columns by one call
+// too, so every table's rows found again come before the first removal; the same call brings a new
+// table's columns, and a dropped table's go with it unannounced.
 TEST_P(Cache, ColumnsOfAllTablesLoadAndRefreshInOneCall)
 {
     Reopen({L"CREATE TABLE t1 (a INTEGER, b INTEGER)", L"CREATE TABLE t2 (c INTEGER)",
             L"CREATE TABLE t3 (d INTEGER)"});
-    CStringArray names;
-    m_database->GetColumnNames(names, QualifiedName());
-    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()),
-              (std::vector<wxString>{L"a", L"b", L"c", L"d"}));
+    const CVSchema& schema = m_database->GetSchema();
+    const auto allColumns = [this]
+    {
+        CStringArray names;
+        m_database->GetColumnNames(names, QualifiedName());
+        return std::vector<wxString>(names.begin(), names.end());
+    };
+    const auto calls = [&schema] { return schema.GetColumnCalls().onUiThread; };
+    const size_t before = calls();
+    EXPECT_EQ(allColumns(), (std::vector<wxString>{L"a", L"b", L"c", L"d"}));
     EXPECT_EQ(m_observer.Take(),
               (Events{"ColumnAdded t1.a", "ColumnAdded t1.b", "ColumnAdded t2.c", "ColumnAdded t3.d"}));
+    EXPECT_EQ(allColumns(), (std::vector<wxString>{L"a", L"b", L"c", L"d"}));
+    EXPECT_EQ(calls(), before + 1) << "asked again although all columns were loaded";
 
     Execute(L"ALTER TABLE t1 DROP COLUMN b");
     Execute(L"DROP TABLE t3");
@@ -171,7 +179,11 @@ TEST_P(Cache, ColumnsOfAllTablesLoadAndRefreshInOneCall)
     m_database->RefreshSchema();
     EXPECT_EQ(m_observer.Take(),
               (Events{"TableChanged t1", "TableChanged t2", "TableAdded t4", "TableRemoved t3",
-                      "ColumnChanged t1.a", "ColumnChanged t2.c", "ColumnRemoved t1.b"}));
+                      "ColumnChanged t1.a", "ColumnChanged t2.c", "ColumnAdded t4.e", "ColumnRemoved t1.b"}));
+    EXPECT_EQ(calls(), before + 2);
+    EXPECT_EQ(allColumns(), (std::vector<wxString>{L"a", L"c", L"e"}));
+    EXPECT_EQ(calls(), before + 2) << "the refresh keeps the columns of all tables complete";
+    EXPECT_TRUE(m_observer.Take().empty());
 }
 
 // The refresh's bookkeeping must not leave a hole per row between the rows it caches: a large

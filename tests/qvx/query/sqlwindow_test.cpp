@@ -269,7 +269,7 @@ TEST_F(SqlWindow, CompletionAfterTypedLettersInAnyCaseStartsThereAndReplacesThem
 }
 
 // A refresh that finds tables dropped reports each of them and rebuilds the keyword lists once,
-// after it: each build loads the columns of every table.
+// after it: each build walks the cached columns of every table.
 TEST_F(SqlWindow, DroppedTablesRebuildTheKeywordListsOnceAfterTheRefresh)
 {
     CSQLDoc* document = Open();
@@ -293,8 +293,14 @@ TEST_F(SqlWindow, DroppedTablesRebuildTheKeywordListsOnceAfterTheRefresh)
     for (const wchar_t* statement : {L"DROP TABLE sw_gone1", L"DROP TABLE sw_gone2", L"DROP TABLE sw_gone3"})
         ASSERT_TRUE(database.ExecuteDirect(statement, rows));
     database.RefreshSchema();
+    const size_t examined = database.GetSchema().GetExaminedRowCount();
     wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ(kept.found, 2) << "the refresh's own load, then one for the keyword lists";
+    const size_t walked = database.GetSchema().GetExaminedRowCount() - examined;
+    EXPECT_EQ(kept.found, 1) << "the refresh's own load; the keyword lists take the cached columns";
+    CStringArray columns, tables;
+    database.GetColumnNames(columns, QualifiedName());
+    database.GetTableNames(tables);
+    EXPECT_EQ(walked, columns.size() + tables.size()) << "one walk over the cache for the keyword lists";
     const wxString output = Output(*document);
     for (const wchar_t* table : {L"'sw_gone1'", L"'sw_gone2'", L"'sw_gone3'"})
         EXPECT_NE(output.Find(wxString(L"Tabelle ") + table + L" (TABLE) aus Datenquelle"), wxNOT_FOUND)
@@ -306,6 +312,43 @@ TEST_F(SqlWindow, DroppedTablesRebuildTheKeywordListsOnceAfterTheRefresh)
     EXPECT_NE(editor.GetStyleAt(0), wxSTC_SQL_WORD2) << "the last table dropped is no table name any more";
     EXPECT_EQ(editor.GetStyleAt(9), wxSTC_SQL_WORD2);
     ASSERT_TRUE(database.ExecuteDirect(L"DROP TABLE sw_kept", rows));
+}
+
+// The keyword lists of every query window name the columns of all tables, which the connect loads
+// on its worker with the rest of the catalog: neither the connect's announcement to an open window
+// nor a new window asks the driver for them on the UI thread.
+TEST_F(SqlWindow, NoWindowLoadsTheColumnsOfAllTablesOnTheUiThread)
+{
+    Connect();
+    int rows = 0;
+    ASSERT_TRUE(m_app->m_Connections.FindDatabase(SqliteDsn())
+                    ->ExecuteDirect(L"CREATE TABLE IF NOT EXISTS sw_allcols (sw_spalte INTEGER)", rows));
+    CVDSN open = SqliteDsn();
+    m_app->m_Connections.Disconnect(open);
+
+    CSQLDoc* first = Open();
+    Connect();
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    const auto isColumn = [](CSQLDoc& document)
+    {
+        wxStyledTextCtrl& editor = Editor(document);
+        editor.SetText(L"sw_spalte");
+        editor.Colourise(0, -1);
+        return editor.GetStyleAt(0) == wxSTC_SQL_WORD;
+    };
+    EXPECT_EQ(database.GetSchema().GetColumnCalls().elsewhere, 1u);
+    EXPECT_EQ(database.GetSchema().GetColumnCalls().onUiThread, 0u) << "loaded for the open window";
+    EXPECT_TRUE(isColumn(*first));
+
+    const size_t windows = m_app->GetDocManager()->GetDocumentsVector().size();
+    ASSERT_TRUE(MainCommand(ID_FILE_NEW));
+    wxYield();
+    ASSERT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), windows + 1);
+    auto* second = wxDynamicCast(m_app->GetDocManager()->GetDocumentsVector().back(), CSQLDoc);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(isColumn(*second));
+    EXPECT_EQ(database.GetSchema().GetColumnCalls().onUiThread, 0u) << "loaded again for the new window";
+    ASSERT_TRUE(database.ExecuteDirect(L"DROP TABLE sw_allcols", rows));
 }
 
 TEST_F(SqlWindow, WithSyntaxHighlightingOffTheEditorKeepsTheBaseWords)
