@@ -311,9 +311,9 @@ size_t CVSchema::GetColumns(CVODBCObjectArray& out, const QualifiedName& table, 
     {
         for (auto position = m_Columns.GetFirstKeyPosition(); !m_Columns.IsEnd(position);)
         {
-            CString key;
+            CString tableKey;
             const std::vector<std::unique_ptr<CODBCColumn>>* columns = nullptr;
-            m_Columns.GetNextKey(position, key, &columns);
+            m_Columns.GetNextKey(position, tableKey, &columns);
             Append(out, columns, wanted);
         }
         return out.size();

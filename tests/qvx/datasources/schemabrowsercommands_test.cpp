@@ -721,19 +721,6 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfOtherSchemasAreNamedWithTheirSchem
         {L"sb_employee", L"sb_hr.sb_employee", L"2"},
         {L"sb Order Items", L"\"sb Sales\".\"sb Order Items\"", L"1"},
     };
-    size_t windows = DocumentCount();
-    // The text of the window the command opened; empty (a failure) when it opened none.
-    const auto generated = [&](int command)
-    {
-        Command(command);
-        if (DocumentCount() != windows + 1)
-        {
-            ADD_FAILURE() << "no window for command " << command;
-            return wxString();
-        }
-        ++windows;
-        return NewestDocument()->GetText();
-    };
     for (const auto& table : tables)
     {
         SCOPED_TRACE(table.named);
