@@ -115,6 +115,10 @@ CString ComposeSelectScript(const CVDSN& dsn, const wxString& statement, const C
     const bool comments = sql.AddComments != 0;
     auto comment = [comments](const wchar_t* text) { return comments ? CString(text) : CString(); };
     const CString dashes = CString(L'-', 53) + L"\n";
+    // The runner expands macros in each line: a "$(" in a data source's name or a file data source's
+    // path must reach it as a literal.
+    auto dsnCommand = [&dsn](bool connect)
+    { return KT::MAKROS::EscapeMakroKeys(dsn.GetAsQVXSLCmd(connect)); };
     CString script;
     if (sql.AddHeader)
     {
@@ -127,13 +131,13 @@ CString ComposeSelectScript(const CVDSN& dsn, const wxString& statement, const C
     }
     if (sql.AddConnectCmd)
         script += comment(L"-- Steuerung der Ausführung\n") + L"BATCHMODE OFF;\n\n" +
-                  comment(L"-- Verbindung direkt aufbauen\n") + dsn.GetAsQVXSLCmd(true) + L";\n\n";
+                  comment(L"-- Verbindung direkt aufbauen\n") + dsnCommand(true) + L";\n\n";
     if (sql.AddGridViewCmd)
         script +=
             comment(L"-- Ausgabe anpassen\n") + CString::Format(L"GRIDVIEW %s;\nGRIDVIEW MAXROWS %d;\n\n",
                                                                 grid.AutoShow ? L"ON" : L"OFF", grid.MaxRows);
     script += comment(L"-- Datenbank-Operation\n") + statement + L";\n\n";
     if (sql.AddDisconnectCmd)
-        script += comment(L"-- Verbindung wieder beenden\n") + dsn.GetAsQVXSLCmd(false) + L";\n\n";
+        script += comment(L"-- Verbindung wieder beenden\n") + dsnCommand(false) + L";\n\n";
     return script;
 }

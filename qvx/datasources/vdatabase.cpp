@@ -98,6 +98,10 @@ bool CVDatabase::ExecuteDirect(const wxString& sql, int& affectedRows,
         ok = false;
     else if (resultSet && CheckStmt(SQLNumResultCols(m_hstmt, &columns)) && columns > 0)
     {
+        // Asked before the first fetch, while the count is still the statement's own.
+        SQLLEN rows = -1;
+        if (SQL_SUCCEEDED(SQLRowCount(m_hstmt, &rows)))
+            affectedRows = int(rows);
         resultSet->emplace(std::move(statement));
         m_hstmt = SQL_NULL_HSTMT;
         return true;

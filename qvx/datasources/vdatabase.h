@@ -57,7 +57,8 @@ public:
     // row count (-1 when unknown, 0 for a statement that touched no rows, SQL_NO_DATA). On failure
     // m_Report, "$(.ErrorText)" and "$(.ErrorCode)" hold the last diagnostic record.
     // With resultSet given, a statement that turns out to return a result set (result columns) is
-    // left open for reading and handed over there, affectedRows staying -1; it is not run again.
+    // left open for reading and handed over there, affectedRows being the driver's row count of the
+    // statement before any row is read (-1 when it gives none); it is not run again.
     bool ExecuteDirect(const wxString& sql, int& affectedRows,
                        std::optional<platform::OdbcStatement>* resultSet = nullptr);
     // Judges a return code of the own statement: fills m_Report (and the error macros for

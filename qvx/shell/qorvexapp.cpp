@@ -289,7 +289,8 @@ bool CQorvexApp::DeclareMakros()
     if (configDir.empty() && !m_bNoRegistry)
         configDir = ProfileString(MAKROS_SECTION, L"ConfigDir", CString());
     ResolveConfigFolder(configDir);
-    allNew = KT::MAKROS::DeclareMakro(L".ConfigDir", configDir) && allNew;
+    // Folders are used as given: a "$(" in a folder's name is no macro.
+    allNew = KT::MAKROS::DeclareMakroText(L".ConfigDir", configDir) && allNew;
     VerifyPaths(L"Konfigurationsverzeichnis", configDir.wc_str());
 
     struct Folder
@@ -311,11 +312,11 @@ bool CQorvexApp::DeclareMakros()
     {
         folder.field = m_bNoRegistry ? folder.defaultValue
                                      : ProfileString(MAKROS_SECTION, folder.name, folder.defaultValue);
-        allNew = KT::MAKROS::DeclareMakro(folder.makro, folder.field) && allNew;
+        allNew = KT::MAKROS::DeclareMakroText(folder.makro, folder.field) && allNew;
         VerifyPaths(folder.kind, folder.field.wc_str());
     }
 
-    allNew = KT::MAKROS::DeclareMakro(L".QVX", GetModulePath()) && allNew;
+    allNew = KT::MAKROS::DeclareMakroText(L".QVX", GetModulePath()) && allNew;
     allNew = KT::MAKROS::DeclareMakro(L".QVX_VERSION", GetVersion()) && allNew;
     return allNew;
 }
@@ -343,8 +344,13 @@ bool CQorvexApp::DeclareRuntimeMacros(bool declare)
         }
         CString value = makro.value;
         if (wxString(makro.name) == L"$(.PreferredDSN)")
-            value = ProfileString(SETTINGS_SECTION, L"PreferredDSN", CString());
-        else if (wxString(makro.name) == L"$(.AutoStart)")
+        {
+            // A data source's name is used as it is.
+            const CString preferred = ProfileString(SETTINGS_SECTION, L"PreferredDSN", CString());
+            all = KT::MAKROS::DeclareMakroText(makro.name, preferred) && all;
+            continue;
+        }
+        if (wxString(makro.name) == L"$(.AutoStart)")
             value = m_bAutoStart ? L"On" : L"Off";
         all = KT::MAKROS::DeclareMakro(makro.name, value) && all;
     }

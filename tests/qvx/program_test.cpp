@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -271,6 +272,39 @@ TEST(Program, AutostartScriptExportsThroughThePluginAndEndsTheProgram)
         << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN "\" activated=\"1\"/>"
            "</plugins></qvx.config>";
     EXPECT_EQ(RunExportScript(folder), ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
+}
+
+// The configuration folder is used as given, also when its name holds a macro's key: the start
+// cleans up there, the configuration is written there and a script's "$(.ConfigDir)" names it,
+// while a folder of the expanded name beside it stays untouched.
+TEST(Program, AConfigurationFolderNamedLikeAMacroIsUsedAsGiven)
+{
+    const fs::path root = qvxtest::GetSandbox().root;
+    const std::time_t now = std::time(nullptr);
+    const fs::path given = root / "cfg$(.Year)x";
+    const fs::path expanded = root / ("cfg" + std::to_string(1900 + std::localtime(&now)->tm_year) + "x");
+    const char* killedSave = ".qvx.config.qvx-save-k1ll3d";
+    for (const fs::path& folder : {given, expanded})
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / killedSave) << "<qvx.config><options>";
+    }
+    const fs::path script = root / "configdir.qsl";
+    std::ofstream(script) << "OPEN FILE \"$(.ConfigDir)/out.txt\";\n"
+                             "WRITE FILE \"$(.ConfigDir)/out.txt\" \"da\";\n"
+                             "CLOSE FILE \"$(.ConfigDir)/out.txt\";\n"
+                             "EXIT SHUTDOWN;\n";
+    ProgramRun run;
+    const pid_t pid = Start({"-noregistry", "-autostart", "-cd", given.c_str(), script.c_str()});
+    ASSERT_NE(pid, 0);
+    AwaitEnd(pid, 60s, run);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal or did not end by itself\n" << run.errors;
+    EXPECT_FALSE(fs::exists(given / killedSave));
+    EXPECT_TRUE(fs::exists(given / "qvx.config"));
+    EXPECT_EQ(ReadText(given / "out.txt"), "da");
+    EXPECT_TRUE(fs::exists(expanded / killedSave));
+    EXPECT_FALSE(fs::exists(expanded / "qvx.config"));
+    EXPECT_FALSE(fs::exists(expanded / "out.txt"));
 }
 
 namespace

@@ -87,18 +87,18 @@ CString CVMakros::Format(const CString& name)
     return name.StartsWith(L"$(") ? name : L"$(" + name + L")";
 }
 
-bool CVMakros::DeclareMakro(const wxString& name, const wchar_t* value)
+bool CVMakros::DeclareMakro(const wxString& name, const wchar_t* value, MakroValue kind)
 {
-    return m_entries.emplace(Format(name), StoredForm(value)).second;
+    return m_entries.emplace(Format(name), Entry{StoredForm(value), kind}).second;
 }
 
-bool CVMakros::SetMakro(const wxString& name, const wchar_t* value)
+bool CVMakros::SetMakro(const wxString& name, const wchar_t* value, MakroValue kind)
 {
     const auto entry = m_entries.find(Format(name));
     if (entry == m_entries.end())
         return false;
-    const bool keepsNumber = IsNumber(entry->second) && (!value || !*value);
-    entry->second = keepsNumber ? CString(L"0") : StoredForm(value);
+    const bool keepsNumber = IsNumber(entry->second.value) && (!value || !*value);
+    entry->second = {keepsNumber ? CString(L"0") : StoredForm(value), kind};
     return true;
 }
 
@@ -106,7 +106,7 @@ CString CVMakros::ValueOf(Position entry) const
 {
     CString value;
     if (!ReadTimeMakro(entry->first, value))
-        value = entry->second;
+        value = entry->second.value;
     return value;
 }
 
@@ -148,37 +148,93 @@ void CVMakros::LoadEnvironmentVariables()
 
 void CVMakros::ReadEnvironmentVariables(CStringArray&) const {}
 
-// Each entry replaces all its occurrences; any replacement restarts the walk from the first entry
-// while a "$" is left, so values holding other keys are expanded in turn.
 CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) const
 {
-    CString result = text;
-    if (result.find(L"$(") == wxString::npos)
-        return result;
+    CString result;
+    for (const ExpandedPart& part : ExpandParts(text, defaultValue))
+        result += part.text;
+    return result;
+}
+
+// Each entry replaces all its occurrences in the text around the literal values; any replacement
+// restarts the walk from the first entry while a "$" is left there, so values holding other keys
+// are expanded in turn. A literal value becomes a part of its own, which no later walk searches, so
+// neither it nor its edges with the text beside it can form a key.
+std::vector<CVMakros::ExpandedPart> CVMakros::ExpandParts(const wxString& text,
+                                                          const wchar_t* defaultValue) const
+{
+    std::vector<ExpandedPart> parts{{text, MakroValue::Expanded}};
+    if (text.find(L"$(") == wxString::npos)
+        return parts;
     const size_t maxLength = 2 * text.length() + MAX_EXPANSION_GROWTH;
     size_t searchBudget = BASE_SEARCH_BUDGET + 64 * (m_entries.size() + 8) * (text.length() + 1);
+    auto searched = [](const ExpandedPart& part) { return part.kind == MakroValue::Expanded; };
     for (int walk = 0; walk < MAX_EXPANSION_WALKS; ++walk)
     {
         bool replaced = false;
         for (auto entry = m_entries.begin(); entry != m_entries.end() && !replaced; ++entry)
         {
-            if (result.length() > searchBudget)
-                return result;
-            searchBudget -= result.length();
-            if (result.find(entry->first) == wxString::npos)
+            bool found = false;
+            for (const ExpandedPart& part : parts)
+            {
+                if (!searched(part))
+                    continue;
+                if (part.text.length() > searchBudget)
+                    return parts;
+                searchBudget -= part.text.length();
+                found = found || part.text.find(entry->first) != wxString::npos;
+            }
+            if (!found)
                 continue;
             CString value = ValueOf(entry);
             if (value.empty() && defaultValue)
                 value = defaultValue;
-            CString expanded = result;
-            expanded.Replace(entry->first, value);
-            if (expanded.length() > maxLength)
-                return result;
-            result = std::move(expanded);
+            std::vector<ExpandedPart> expanded = Replaced(parts, entry->first, {value, entry->second.kind});
+            size_t length = 0;
+            for (const ExpandedPart& part : expanded)
+                length += part.text.length();
+            if (length > maxLength)
+                return parts;
+            parts = std::move(expanded);
             replaced = true;
         }
-        if (!replaced || result.find(L'$') == wxString::npos)
+        const bool dollarLeft =
+            std::any_of(parts.begin(), parts.end(),
+                        [&](const ExpandedPart& part)
+                        { return searched(part) && part.text.find(L'$') != wxString::npos; });
+        if (!replaced || !dollarLeft)
             break;
+    }
+    return parts;
+}
+
+// Every occurrence of the key in the searched parts replaced by the value: an expanded value goes
+// into the text, a literal one splits the text around it.
+std::vector<CVMakros::ExpandedPart> CVMakros::Replaced(const std::vector<ExpandedPart>& parts,
+                                                       const CString& key, const ExpandedPart& value)
+{
+    std::vector<ExpandedPart> result;
+    for (const ExpandedPart& part : parts)
+    {
+        if (part.kind != MakroValue::Expanded)
+            result.push_back(part);
+        else if (value.kind == MakroValue::Expanded)
+        {
+            result.push_back(part);
+            result.back().text.Replace(key, value.text);
+        }
+        else
+        {
+            size_t start = 0;
+            for (size_t found = part.text.find(key); found != wxString::npos;
+                 found = part.text.find(key, start))
+            {
+                result.push_back({part.text.substr(start, found - start), MakroValue::Expanded});
+                result.push_back(value);
+                start = found + key.length();
+            }
+            result.push_back({part.text.substr(start), MakroValue::Expanded});
+        }
     }
     return result;
 }
@@ -230,6 +286,13 @@ bool DeclareMakro(const wxString& name, const wchar_t* value)
     return TheMakros().DeclareMakro(name, value);
 }
 
+bool DeclareMakroText(const wxString& name, const wxString& value)
+{
+    if (QueuedOffUiThread([name = CString(name), text = CString(value)] { DeclareMakroText(name, text); }))
+        return true;
+    return TheMakros().DeclareMakro(name, value.wc_str(), MakroValue::Literal);
+}
+
 bool DeleteMakro(const wxString& name)
 {
     if (QueuedOffUiThread([name = CString(name)] { DeleteMakro(name); }))
@@ -273,7 +336,7 @@ bool SetMakroText(const wxString& name, const wchar_t* value)
     if (QueuedOffUiThread([name = CString(name), text = CString(value ? value : L"")]
                           { SetMakroText(name, text.wc_str()); }))
         return true;
-    return TheMakros().SetMakro(name, value ? value : L"");
+    return TheMakros().SetMakro(name, value ? value : L"", MakroValue::Literal);
 }
 
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)
@@ -292,6 +355,14 @@ bool IsMakroSwitchOn(const wxString& name)
 CString Makro(const wxString& text, const wchar_t* defaultValue)
 {
     return TheMakros().Expand(text, defaultValue);
+}
+
+CString ExpandStatement(const wxString& text)
+{
+    CString statement;
+    for (const CVMakros::ExpandedPart& part : TheMakros().ExpandParts(text, L""))
+        statement += part.kind == MakroValue::Literal ? part.text : UnescapeMakroKeys(part.text);
+    return statement;
 }
 
 CString EscapeMakroKeys(const wxString& text)

@@ -9,21 +9,45 @@ class wxWindow;
 
 #include <cstdint>
 #include <map>
+#include <vector>
+
+// How an expansion treats a macro's value: an expanded value may hold other keys, which are
+// expanded in turn; a literal one (a name from the catalog, a folder, a data source) is inserted as
+// it is and never read for keys again, so whatever it holds arrives as it was given.
+enum class MakroValue
+{
+    Expanded,
+    Literal
+};
 
 class CVMakros
 {
 public:
-    using Entries = std::map<CString, CString>;
+    struct Entry
+    {
+        CString value;
+        MakroValue kind = MakroValue::Expanded;
+    };
+    using Entries = std::map<CString, Entry>;
     using Position = Entries::const_iterator;
+
+    // One piece of an expanded text: the text around the values (and the expanded values in it), or
+    // a literal value.
+    struct ExpandedPart
+    {
+        CString text;
+        MakroValue kind;
+    };
 
     explicit CVMakros(bool loadEnvironment = true);
     virtual ~CVMakros() = default;
 
     // False, and no change, when the name is declared already. Null is stored as "(NULL)", the
     // empty text as "(EMPTY)".
-    bool DeclareMakro(const wxString& name, const wchar_t* value);
-    // False when the name is not declared. A number set to null or empty becomes "0".
-    bool SetMakro(const wxString& name, const wchar_t* value);
+    bool DeclareMakro(const wxString& name, const wchar_t* value, MakroValue kind = MakroValue::Expanded);
+    // False when the name is not declared. A number set to null or empty becomes "0". The value's
+    // kind is the one given, whatever it was before.
+    bool SetMakro(const wxString& name, const wchar_t* value, MakroValue kind = MakroValue::Expanded);
     // The stored value, or the current time for a time macro.
     bool GetMakro(const wxString& name, CString& value) const;
     bool DeleteMakro(const wxString& name);
@@ -39,6 +63,8 @@ public:
     void ReadEnvironmentVariables(CStringArray& out) const;
 
     CString Expand(const wxString& text, const wchar_t* defaultValue) const;
+    // The expansion in pieces, literal values apart from the text around them.
+    std::vector<ExpandedPart> ExpandParts(const wxString& text, const wchar_t* defaultValue) const;
 
 protected:
     // "$(" name ")", or the name itself when it already starts with "$(".
@@ -46,6 +72,8 @@ protected:
 
 private:
     CString ValueOf(Position entry) const;
+    static std::vector<ExpandedPart> Replaced(const std::vector<ExpandedPart>& parts, const CString& key,
+                                              const ExpandedPart& value);
 
     Entries m_entries;
 };
@@ -57,6 +85,9 @@ inline bool DeclareMakro(const wxString& name, const wxString& value)
 {
     return DeclareMakro(name, value.wc_str());
 }
+// Declares a macro whose value is a literal text (MakroValue::Literal): a path or a name the
+// program takes from outside.
+bool DeclareMakroText(const wxString& name, const wxString& value);
 bool DeleteMakro(const wxString& name);
 bool GetMakroList(CStringArray& out);
 bool GetMakroValue(const wxString& name, CString& value);
@@ -68,8 +99,9 @@ inline bool SetMakroValue(const wxString& name, const wxString& value)
 {
     return SetMakroValue(name, value.wc_str());
 }
-// Sets the value as it is, without unescaping: for texts from outside, such as driver messages,
-// whose backslashes are no escapes. Null is taken as empty.
+// Sets the value as it is, without unescaping and as a literal (MakroValue::Literal): for texts
+// from outside, such as catalog names, paths and driver messages, whose backslashes are no escapes
+// and whose "$(" is no key. Null is taken as empty.
 bool SetMakroText(const wxString& name, const wchar_t* value);
 inline bool SetMakroText(const wxString& name, const wxString& value)
 {
@@ -79,6 +111,10 @@ bool SetMakroValueByInt(const wxString& name, std::int64_t value);
 // A switch macro such as ".BatchMode": on while declared with a value other than "Off" (any case).
 bool IsMakroSwitchOn(const wxString& name);
 CString Makro(const wxString& text, const wchar_t* defaultValue = L"");
+// A statement or script line as the script runner sends it: expanded (empty values stay empty),
+// then one "!" taken from each "$!…(" run of the text around the values (UnescapeMakroKeys); a
+// literal value arrives exactly as it is stored.
+CString ExpandStatement(const wxString& text);
 // "$!(" stands for a literal "$(": the expansion leaves it alone, and the script runner takes one
 // "!" away after expanding ("$!(" becomes "$(", "$!!(" becomes "$!(", and so on). EscapeMakroKeys
 // writes a text that must arrive as it is (a catalog name in a generated statement) with one "!"

@@ -22,6 +22,12 @@ constexpr const wchar_t* ERROR_TEXT = L".ErrorText";
 // The reader asks about Escape only from this row index on, so a short result never stops.
 constexpr int FIRST_CANCEL_ROW = 11;
 
+constexpr const wchar_t* QUERY_CANCELLED = L"Die Abfrage wurde vom Benutzer abgebrochen.";
+// The statement has run whole before its first row is read: what it changed stays changed.
+constexpr const wchar_t* READING_CANCELLED =
+    L"Das Lesen der Zeilen wurde vom Benutzer abgebrochen. Die Anweisung wurde ausgeführt, ihre "
+    L"Änderungen bleiben bestehen.";
+
 // The macro table's own key form, so "$(.Name)" is seen for the system name it is.
 struct MakroKey : CVMakros
 {
@@ -408,7 +414,7 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
 
 int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows)
 {
-    return ReadFrom(database, rows,
+    return ReadFrom(database, rows, QUERY_CANCELLED,
                     [sql](platform::OdbcConnection& connection)
                     { return std::make_unique<platform::Recordset>(connection, sql ? sql : L""); });
 }
@@ -416,16 +422,17 @@ int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* s
 int CVRecordsetReader::ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed,
                                      int& rows)
 {
-    return ReadFrom(database, rows,
+    return ReadFrom(database, rows, READING_CANCELLED,
                     [&executed](platform::OdbcConnection& connection)
                     { return std::make_unique<platform::Recordset>(connection, std::move(executed)); });
 }
 
 int CVRecordsetReader::ReadFrom(
-    platform::OdbcConnection* database, int& rows,
+    platform::OdbcConnection* database, int& rows, const wchar_t* cancelReport,
     const std::function<std::unique_ptr<platform::Recordset>(platform::OdbcConnection&)>& open)
 {
     rows = 0;
+    m_bReadCancelled = false;
     // Cleared before the observers begin, so an error one of them reports there (an export file
     // that cannot be opened) is still there for the script when the statement ends.
     KT::MAKROS::SetMakroValue(ERROR_CODE, L"0");
@@ -442,7 +449,7 @@ int CVRecordsetReader::ReadFrom(
         }
         else
         {
-            rows = ReadRows(*open(*database));
+            rows = ReadRows(*open(*database), cancelReport);
             result = 1;
         }
     }
@@ -461,7 +468,7 @@ int CVRecordsetReader::ReadFrom(
 // Each cell is converted to text once, into a buffer the recordset reuses, and handed to every
 // observer; nothing is kept, so memory stays flat whatever the row count. On a database failure the
 // recordset's destruction closes it and RSRRecordsetClosed is not sent.
-int CVRecordsetReader::ReadRows(platform::Recordset& recordset)
+int CVRecordsetReader::ReadRows(platform::Recordset& recordset, const wchar_t* cancelReport)
 {
     RSRRecordsetOpened();
     const int count = recordset.GetODBCFieldCount();
@@ -477,8 +484,9 @@ int CVRecordsetReader::ReadRows(platform::Recordset& recordset)
         for (int column = 0; column < count; ++column)
             RSRNewCellData(column, row, recordset.GetFieldText(column));
         RSREndRow(row);
-        if (row >= FIRST_CANCEL_ROW && UserCancels())
+        if (row >= FIRST_CANCEL_ROW && UserCancels(cancelReport))
         {
+            m_bReadCancelled = true;
             ++row;
             break;
         }
@@ -490,13 +498,13 @@ int CVRecordsetReader::ReadRows(platform::Recordset& recordset)
     return row;
 }
 
-bool CVRecordsetReader::UserCancels()
+bool CVRecordsetReader::UserCancels(const wchar_t* cancelReport)
 {
     if (!platform::GetKeyPoller().IsEscapeDown())
         return false;
     if (platform::GetMessageBox().Show(L"Möchten Sie die laufende Abfrage abbrechen?",
                                        wxYES_NO | wxICON_QUESTION) != wxYES)
         return false;
-    Info(L"Die Abfrage wurde vom Benutzer abgebrochen.", 1);
+    Info(cancelReport, 1);
     return true;
 }

@@ -40,7 +40,10 @@ public:
     virtual int Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows);
     // Reads the result set of a statement that has already run on the database, as Read reads a
     // SELECT's: for a statement whose result set only showed once it ran, so it runs only once.
+    // Cancelling stops only the reading: the report says that the statement ran and its changes stay.
     int ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed, int& rows);
+    // Whether the person cancelled the last read before its end.
+    bool WasReadCancelled() const { return m_bReadCancelled; }
     // The reader's own page and then those of the active observers in a modal sheet with the title,
     // opened on the page that was active when it closed last (the first when that one is gone);
     // IDOK or IDCANCEL. Without any page it says "Keine Eigenschaften definiert." and answers IDOK.
@@ -105,10 +108,11 @@ private:
     RSRCmdResult ExecuteProgram(int testMode);
     // The read around opening the result set: begin, the rows, end, with the error macros and
     // reports of a failure.
-    int ReadFrom(platform::OdbcConnection* database, int& rows,
+    // cancelReport: what the report says when the person cancels the read.
+    int ReadFrom(platform::OdbcConnection* database, int& rows, const wchar_t* cancelReport,
                  const std::function<std::unique_ptr<platform::Recordset>(platform::OdbcConnection&)>& open);
-    int ReadRows(platform::Recordset& recordset);
-    bool UserCancels();
+    int ReadRows(platform::Recordset& recordset, const wchar_t* cancelReport);
+    bool UserCancels(const wchar_t* cancelReport);
 
     CVReport m_report{REPORT_INFO};
     std::vector<CVRecordsetObserver*> m_observers;
@@ -116,4 +120,5 @@ private:
     std::unique_ptr<CVRegistry> m_data;
     CStringArray m_tokens;
     int m_nLastSettingsPage = -1;
+    bool m_bReadCancelled = false;
 };

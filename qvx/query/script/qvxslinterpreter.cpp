@@ -270,10 +270,7 @@ int CQVXSLInterpreter::ParseOpen()
         return 0;
     const bool append = Count() == 4;
     if (FileStatementReady(Count() == 3 || append, append && !WordIs(3, L"APPEND") ? 3 : 0))
-    {
-        const CString path = KT::MAKROS::Makro(Word(2));
-        Call([&](CQVXSLExecuter& e) { return e.OpenFile(path.wc_str(), append); });
-    }
+        Call([&](CQVXSLExecuter& e) { return e.OpenFile(Word(2).wc_str(), append); });
     return 1;
 }
 
@@ -282,11 +279,7 @@ int CQVXSLInterpreter::ParseWrite()
     if (!WordIs(0, L"WRITE"))
         return 0;
     if (FileStatementReady(Count() == 4))
-    {
-        const CString path = KT::MAKROS::Makro(Word(2));
-        const CString text = KT::MAKROS::Makro(Word(3));
-        Call([&](CQVXSLExecuter& e) { return e.WriteFile(path.wc_str(), text.wc_str()); });
-    }
+        Call([&](CQVXSLExecuter& e) { return e.WriteFile(Word(2).wc_str(), Word(3).wc_str()); });
     return 1;
 }
 
@@ -295,10 +288,7 @@ int CQVXSLInterpreter::ParseClose()
     if (!WordIs(0, L"CLOSE"))
         return 0;
     if (FileStatementReady(Count() == 3))
-    {
-        const CString path = KT::MAKROS::Makro(Word(2));
-        Call([&](CQVXSLExecuter& e) { return e.CloseFile(path.wc_str()); });
-    }
+        Call([&](CQVXSLExecuter& e) { return e.CloseFile(Word(2).wc_str()); });
     return 1;
 }
 

@@ -262,8 +262,7 @@ void CSQLScriptRunner::RunPass(int pass, CVClock& clock, bool& ok)
 
 CSQLScriptRunner::Step CSQLScriptRunner::RunStatement(int pass, bool& ok)
 {
-    const CString statement =
-        KT::MAKROS::UnescapeMakroKeys(KT::MAKROS::Makro(m_SQL.GetAt(m_nProgramCounter)));
+    const CString statement = KT::MAKROS::ExpandStatement(m_SQL.GetAt(m_nProgramCounter));
     GetReport().m_strDetail = m_SQL.GetLinesAt(m_nProgramCounter);
     m_strLastMsg.clear();
 
@@ -292,9 +291,9 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
                  1);
         return Step::Next;
     }
-    // Expanded afresh; a literal "$(" (a name in a generated statement) reaches the database as
-    // "$(".
-    const CString sql = KT::MAKROS::UnescapeMakroKeys(KT::MAKROS::Makro(statement));
+    // Expanded afresh; a literal "$(" (a name in a generated statement, a catalog name in a macro)
+    // reaches the database as "$(".
+    const CString sql = KT::MAKROS::ExpandStatement(statement);
     if (m_bExtendedCheck && ExtendedCheckStatement(sql) == RSRCMD_ERROR)
     {
         ok = false;
@@ -336,9 +335,10 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
 }
 
 // Every statement runs once. Whether it returns rows shows only once it has run (WITH, VALUES,
-// PRAGMA, EXPLAIN, SHOW ...); a SELECT is known to, so the observers begin before it runs and a
-// SELECT that fails begins and ends for them as well. Rows are read and counted as a SELECT's and
-// leave the catalog alone; a statement without rows reports its affected rows and refreshes it.
+// PRAGMA, EXPLAIN, SHOW, CALL, ... RETURNING); a SELECT is known to, so the observers begin before
+// it runs and a SELECT that fails begins and ends for them as well. Rows are read and counted as a
+// SELECT's; a statement without rows reports its affected rows. Any statement but a SELECT may have
+// changed the catalog (a procedure that creates a table), so the catalog is refreshed after it.
 bool CSQLScriptRunner::ExecuteSql(CVDatabase& database, const CString& sql, int& rows)
 {
     if (m_SQL.IsSingleSelectStmt(m_nProgramCounter))
@@ -355,10 +355,17 @@ bool CSQLScriptRunner::ExecuteSql(CVDatabase& database, const CString& sql, int&
         SendReport(0);
         return false;
     }
+    bool ok = true;
     if (resultSet)
-        return ReadResultSet(database.GetConnection(), std::move(*resultSet), rows) != 0;
+    {
+        const int changedRows = rows;
+        ok = ReadResultSet(database.GetConnection(), std::move(*resultSet), rows) != 0;
+        // The rows read before the cancel are not what the statement did.
+        if (ok && WasReadCancelled())
+            rows = changedRows;
+    }
     database.RefreshSchema();
-    return true;
+    return ok;
 }
 
 int CSQLScriptRunner::ExtendedCheckStatement(const CString& statement)

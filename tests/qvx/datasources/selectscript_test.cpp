@@ -4,8 +4,12 @@
 #include "qvx/shell/optionsgrid.h"
 #include "qvx/shell/optionssql.h"
 #include "velconn/vdsn.h"
+#include "velkit/core/vmakros.h"
+#include "velkit/core/vreport.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
 
 TEST(SelectScript, EveryOptionOnAndOff)
 {
@@ -40,4 +44,34 @@ TEST(SelectScript, EveryOptionOnAndOff)
 
     sql.AddConnectCmd = sql.AddDisconnectCmd = sql.AddGridViewCmd = 0;
     EXPECT_EQ(ComposeSelectScript(dsn, statement, sql, grid, L"anna", now), statement + L";\n\n");
+}
+
+// The runner expands the macros of every line: a "$(" in a data source's name or in a file data
+// source's path reaches CONNECT and DISCONNECT as it is.
+TEST(SelectScript, ConnectLinesNameTheDataSourceAsItIs)
+{
+    KT::MAKROS::DeclareMakro(L"T.X", L"x");
+    COptionsSQL sql;
+    COptionsGrid grid;
+    sql.AddComments = sql.AddHeader = sql.AddGridViewCmd = 0;
+    sql.AddConnectCmd = sql.AddDisconnectCmd = 1;
+    for (const CVDSN& dsn :
+         {CVDSN(L"/data/cfg$(T.X)/lager$!(T.X) \"neu\".dsn", CVDSN::DSN_FILE), USER_DSN(L"Lager$(T.X)")})
+    {
+        SCOPED_TRACE(dsn.GetDSN().utf8_string());
+        const CString script = ComposeSelectScript(dsn, L"SELECT 1", sql, grid, L"anna", {});
+        int commands = 0;
+        for (const wxString& line : wxSplit(script, L'\n', L'\0'))
+        {
+            if (!line.Contains(L"CONNECT"))
+                continue;
+            ++commands;
+            CStringArray words;
+            ASSERT_EQ(SplitArguments(KT::MAKROS::ExpandStatement(line.BeforeLast(L';')), words), 0);
+            ASSERT_EQ(words.size(), 3u);
+            EXPECT_EQ(words[2], dsn.GetDSN());
+        }
+        EXPECT_EQ(commands, 2);
+    }
+    KT::MAKROS::DeleteMakro(L"T.X");
 }

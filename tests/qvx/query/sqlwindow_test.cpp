@@ -532,20 +532,26 @@ TEST_F(SqlWindow, BookmarkAndFindCommandsStayWithTheSchemaBrowserWhileItHasTheFo
 
 // The editor's column insert shows the picker without the box that would switch the picker off
 // for the schema browser's statements; the chosen columns go in with the alias, joined by commas.
+// The picker offers the columns of the table the schema browser selected, as the catalog spells it
+// (a "$(" in its name is no macro), beside a table of the name such a macro would give.
 TEST_F(SqlWindow, InsertColumnsShowsThePickerWithoutItsCheckBox)
 {
     Connect();
     CVDatabase* database = m_app->m_Connections.FindDatabase(SqliteDsn());
     ASSERT_NE(database, nullptr);
+    const wxString selected = L"insert$(.Year)cols";
+    const wxString expanded = L"insert" + KT::MAKROS::Makro(L"$(.Year)") + L"cols";
     int rows = 0;
-    database->ExecuteDirect(L"DROP TABLE IF EXISTS insert_cols", rows);
-    ASSERT_TRUE(database->ExecuteDirect(L"CREATE TABLE insert_cols (a INTEGER, b INTEGER)", rows));
+    for (const wxString& name : {selected, expanded})
+        database->ExecuteDirect(L"DROP TABLE IF EXISTS \"" + name + L"\"", rows);
+    ASSERT_TRUE(database->ExecuteDirect(L"CREATE TABLE \"" + selected + L"\" (a INTEGER, b INTEGER)", rows));
+    ASSERT_TRUE(database->ExecuteDirect(L"CREATE TABLE \"" + expanded + L"\" (c INTEGER)", rows));
     database->RefreshSchema();
     CString table;
     const bool declared = KT::MAKROS::GetMakroValue(L".TableName", table);
     if (!declared)
         KT::MAKROS::DeclareMakro(L".TableName", L"");
-    KT::MAKROS::SetMakroValue(L".TableName", L"insert_cols");
+    KT::MAKROS::SetMakroText(L".TableName", selected);
     CSQLDoc* document = Open();
     Editor(*document).SetText(L"");
     bool checkBoxShown = true;
@@ -566,7 +572,8 @@ TEST_F(SqlWindow, InsertColumnsShowsThePickerWithoutItsCheckBox)
     EXPECT_FALSE(checkBoxShown);
     EXPECT_EQ(Editor(*document).GetText(),
               L"t." + database->QuoteIdentifier(L"a") + L",t." + database->QuoteIdentifier(L"b"));
-    database->ExecuteDirect(L"DROP TABLE insert_cols", rows);
+    for (const wxString& name : {selected, expanded})
+        database->ExecuteDirect(L"DROP TABLE \"" + name + L"\"", rows);
 }
 
 TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKeepsReportsOut)

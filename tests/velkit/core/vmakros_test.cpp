@@ -18,6 +18,11 @@ protected:
         ASSERT_TRUE(DeclareMakro(name, value));
         m_declared.push_back(name);
     }
+    void DeclareText(const wxString& name, const wchar_t* value)
+    {
+        ASSERT_TRUE(DeclareMakroText(name, value));
+        m_declared.push_back(name);
+    }
     void TearDown() override
     {
         for (const wxString& name : m_declared)
@@ -157,6 +162,42 @@ TEST_F(Makros, UnescapingTakesOneMarkAway)
         SCOPED_TRACE(entry.typed);
         EXPECT_EQ(UnescapeMakroKeys(entry.typed), CString(entry.sent));
     }
+}
+
+// A literal value (a catalog name, a folder) arrives as it is: no key in it is expanded, nor one that
+// its edges form with the text beside it, and the runner's unescaping leaves it alone.
+TEST_F(Makros, LiteralValuesArriveAsTheyAre)
+{
+    Declare(L"T.A", L"a");
+    DeclareText(L"T.Name", L"x$(T.A)y$!(T.A)z");
+    DeclareText(L"T.Dollar", L"p$");
+    DeclareText(L"T.Paren", L"(T.A)");
+    Declare(L"T.Chain", L"<$(T.Name)>");
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* expanded;  // Makro
+        const wchar_t* statement; // ExpandStatement
+    } cases[] = {
+        {L"[$(T.Name)]", L"[x$(T.A)y$!(T.A)z]", L"[x$(T.A)y$!(T.A)z]"},
+        {L"'$(T.Name)' $(T.A) $!(T.A)", L"'x$(T.A)y$!(T.A)z' a $!(T.A)", L"'x$(T.A)y$!(T.A)z' a $(T.A)"},
+        {L"$(T.Dollar)(T.A)", L"p$(T.A)", L"p$(T.A)"},
+        {L"$$(T.Paren) $!$(T.Paren)", L"$(T.A) $!(T.A)", L"$(T.A) $!(T.A)"},
+        {L"$(T.Chain)$(T.Chain)", L"<x$(T.A)y$!(T.A)z><x$(T.A)y$!(T.A)z>",
+         L"<x$(T.A)y$!(T.A)z><x$(T.A)y$!(T.A)z>"},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.text);
+        EXPECT_EQ(Makro(entry.text), CString(entry.expanded));
+        EXPECT_EQ(ExpandStatement(entry.text), CString(entry.statement));
+    }
+
+    // Set as text, a value is literal; set as a script sets it, it is expanded again.
+    ASSERT_TRUE(SetMakroValue(L"T.Name", L"$(T.A)"));
+    EXPECT_EQ(Makro(L"$(T.Name)"), L"a");
+    ASSERT_TRUE(SetMakroText(L"T.Name", L"$(T.A)"));
+    EXPECT_EQ(Makro(L"$(T.Name)"), L"$(T.A)");
 }
 
 TEST_F(Makros, CyclicValuesStillEnd)

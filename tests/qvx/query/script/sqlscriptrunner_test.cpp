@@ -5,12 +5,16 @@
 
 #include "apptesting.h"
 
+#include "qvx/datasources/schemabrowserbar.h"
+#include "qvx/datasources/vdatabase.h"
 #include "qvx/shell/appservices.h"
 #include "qvx/shell/dsnmanager.h"
+#include "qvx/shell/mainframe.h"
 #include "qvx/shell/optionsmanager.h"
 
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vpluginkernel.h"
+#include "velkit/ui/vtreectrl.h"
 
 #include "platform/keypoller.h"
 #include "platform/odbc.h"
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -139,11 +144,9 @@ protected:
     {
         if (!m_app)
             return; // skipped before the set-up ran
+        // The program's way, so the schema browser lets go of the closed catalogs' rows.
         for (const Backend backend : {Backend::Sqlite, Backend::Postgres})
-        {
-            CVDSN open = Dsn(backend);
-            m_app->m_Connections.Disconnect(open);
-        }
+            m_app->Disconnect(Dsn(backend), false);
         platform::SetMainWindow(dynamic_cast<platform::MessageTarget*>(m_mainWindow));
         KT::MAKROS::SetMakroValue(L".BatchMode", L"Off");
     }
@@ -390,8 +393,8 @@ struct CatalogRefreshes : CDSNObserver
     int tables = 0;
 };
 
-// A statement that returns rows is read as a SELECT is, whatever its first word, and leaves the
-// catalog alone; one without rows reports its affected rows and refreshes the catalog.
+// A statement that returns rows is read as a SELECT is, whatever its first word; one without rows
+// reports its affected rows. Only a SELECT leaves the catalog alone.
 TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
 {
     const bool postgres = GetParam() == Backend::Postgres;
@@ -409,6 +412,7 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         // The count reported: read or affected rows; -2 when it is the driver's own.
         int rows;
     } cases[] = {
+        {L"SELECT a FROM qvx_run ORDER BY a", true, true, L"1 x 2: 1, 1", 2},
         {L"WITH t AS (SELECT 6 AS n) SELECT * FROM t", true, true, L"1 x 1: 6, 1", 1},
         {L"  with t AS (SELECT a FROM qvx_run) SELECT a FROM t ORDER BY a", true, true, L"1 x 2: 1, 1", 2},
         // The SQLite driver runs VALUES as a statement without a result set.
@@ -439,13 +443,15 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
             EXPECT_TRUE(results.read[0].StartsWith(c.result)) << results.read[0];
             // The count is that of the rows the observers saw.
             EXPECT_EQ(results.read[0].BeforeFirst(L':').AfterLast(L' '), affected);
-            EXPECT_EQ(refreshes.tables, 0);
         }
         else
         {
             EXPECT_TRUE(results.read.empty()) << results.read[0];
-            EXPECT_GT(refreshes.tables, 0);
         }
+        if (wxString(c.sql).StartsWith(L"SELECT"))
+            EXPECT_EQ(refreshes.tables, 0);
+        else
+            EXPECT_GT(refreshes.tables, 0);
         if (c.rows != -2)
         {
             EXPECT_EQ(affected, wxString::Format(L"%d", c.rows));
@@ -470,6 +476,72 @@ TEST_P(ScriptSql, ScriptsGoOnWithTheRowsOfAStatementThatReturnsThem)
     EXPECT_EQ(m_result, 1);
     EXPECT_TRUE(Has(lines, L"64 fertig"));
     EXPECT_TRUE(Has(lines, L"64 Es waren 2 Zeilen von den Datenbank-Operationen betroffen."));
+}
+
+// A name that the catalog holds reaches the database as it is, whatever it holds: a stored
+// statement over "$(.TableName)" reaches the selected table and no other one beside it.
+TEST_P(ScriptSql, ObjectMakrosReachTheDatabaseAsTheCatalogSpellsThem)
+{
+    const wxString prefix = wxString::Format(L"qvx%d_", int(getpid()));
+    const std::vector<wxString> tables = {prefix + L"a$(.Year)b", prefix + L"a$!(.Year)b",
+                                          prefix + L"a" + KT::MAKROS::Makro(L"$(.Year)") + L"b"};
+    auto count = [&](const wxString& table)
+    { return m_bare->Value(L"SELECT COUNT(*) FROM \"" + table + L"\""); };
+    for (size_t index = 0; index < tables.size(); ++index)
+    {
+        m_bare->Execute(L"DROP TABLE IF EXISTS \"" + tables[index] + L"\"");
+        m_bare->Execute(L"CREATE TABLE \"" + tables[index] + L"\" (n INTEGER)");
+        for (size_t row = 0; row <= index; ++row)
+            m_bare->Execute(L"INSERT INTO \"" + tables[index] + L"\" (n) VALUES (1)");
+    }
+    CVDatabase* database = m_app->m_Connections.FindDatabase(Dsn(GetParam()));
+    ASSERT_NE(database, nullptr);
+    database->RefreshSchema();
+
+    ResultSets results;
+    m_runner.AddObserver(&results);
+    std::vector<wxString> expected = {L"1", L"2", L"3"};
+    for (size_t index = 0; index < tables.size(); ++index)
+    {
+        SCOPED_TRACE(tables[index].utf8_string());
+        std::vector<CVODBCObject*> rows;
+        database->GetTables(rows, tables[index].wc_str());
+        const auto row =
+            std::find_if(rows.begin(), rows.end(),
+                         [&](const CVODBCObject* object) { return object->m_strName == tables[index]; });
+        ASSERT_NE(row, rows.end());
+        theDSNManager.NotifyObjectSelected(*row);
+
+        results.read.clear();
+        Run(L"SELECT COUNT(*) FROM \"$(.TableName)\"");
+        EXPECT_EQ(m_result, 1);
+        EXPECT_EQ(results.read, std::vector<wxString>{L"1 x 1: " + expected[index] + L", 1"});
+        Run(L"DELETE FROM \"$(.TableName)\"");
+        EXPECT_EQ(m_result, 1);
+        expected[index] = L"0";
+        for (size_t other = 0; other < tables.size(); ++other)
+            EXPECT_EQ(count(tables[other]), expected[other]) << tables[other];
+    }
+    m_runner.RemoveObserver(&results);
+    for (const wxString& table : tables)
+        m_bare->Execute(L"DROP TABLE \"" + table + L"\"");
+}
+
+// Words of file statements are used as the line's expansion left them: a "$(" written as "$!(" is
+// no macro there either.
+TEST_F(ScriptRun, FileStatementsTakeTheirWordsAsExpanded)
+{
+    KT::MAKROS::DeclareMakro(L"X", L"x");
+    const std::filesystem::path folder = qvxtest::GetSandbox().root / "file$(X)words";
+    std::filesystem::create_directories(folder);
+    const wxString escaped = KT::MAKROS::EscapeMakroKeys(wxString(folder.string())) + L"/$!(X).txt";
+    Run(wxString::Format(L"OPEN FILE \"%s\";\nWRITE FILE \"%s\" \"$!(X) $(X)\";\nCLOSE FILE \"%s\"", escaped,
+                         escaped, escaped));
+    KT::MAKROS::DeleteMakro(L"X");
+    EXPECT_EQ(m_result, 1);
+    std::ifstream in(folder / "$(X).txt");
+    const std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "$(X) x");
 }
 
 std::string BackendName(const testing::TestParamInfo<Backend>& param)
@@ -906,8 +978,7 @@ protected:
         }
         // CONNECT uses the saved parameters; connect once to save them, then start unconnected.
         ConnectTo(Backend::Postgres);
-        CVDSN dsn = Dsn(Backend::Postgres);
-        m_app->m_Connections.Disconnect(dsn);
+        m_app->Disconnect(Dsn(Backend::Postgres), false);
     }
     void TearDown() override
     {
@@ -981,6 +1052,98 @@ TEST_F(ScriptConnectPostgres, StatementsThatChangeDataAndReturnRowsRunOnce)
     EXPECT_TRUE(HasStart(lines, L"16 SQL-State 0A000: ")) << lines.back();
     EXPECT_TRUE(results.read.empty());
     EXPECT_EQ(bare.Value(L"SELECT string_agg(a::text, ',' ORDER BY a) FROM qvx_where"), L"2,3,9");
+}
+
+// Any statement but a SELECT may change the catalog, also one that returns rows: a procedure or a
+// function that creates a table, or EXPLAIN ANALYZE of a CREATE TABLE. The schema browser shows the
+// new table once the statement ran.
+TEST_F(ScriptConnectPostgres, StatementsThatReturnRowsStillRefreshTheCatalog)
+{
+    ConnectTo(Backend::Postgres);
+    m_runner.documentDsn = Dsn(Backend::Postgres);
+    auto own = [](const wchar_t* name) { return wxString::Format(L"%s_%d", name, int(getpid())); };
+    const wxString procedure = own(L"qvx_mk"), function = own(L"qvx_mkfn");
+    const struct
+    {
+        wxString sql;
+        wxString table;
+    } cases[] = {
+        {L"CALL " + procedure + L"(0)", own(L"qvx_bycall")},
+        {L"{ CALL " + function + L"() }", own(L"qvx_byfunction")},
+        {L"EXPLAIN ANALYZE CREATE TABLE " + own(L"qvx_byexplain") + L" AS SELECT 1 AS a",
+         own(L"qvx_byexplain")},
+    };
+    BareConnection bare(Backend::Postgres);
+    auto dropAll = [&]
+    {
+        for (const auto& c : cases)
+            bare.Execute(L"DROP TABLE IF EXISTS " + c.table);
+    };
+    dropAll();
+    bare.Execute(L"CREATE OR REPLACE PROCEDURE " + procedure +
+                 L"(INOUT n integer) LANGUAGE plpgsql AS $$ BEGIN CREATE TABLE " + cases[0].table +
+                 L" (a integer); n := 1; END $$");
+    bare.Execute(L"CREATE OR REPLACE FUNCTION " + function +
+                 L"() RETURNS integer LANGUAGE plpgsql AS $$ BEGIN CREATE TABLE " + cases[1].table +
+                 L" (a integer); RETURN 1; END $$");
+
+    auto* frame = dynamic_cast<CMainFrame*>(m_mainWindow);
+    ASSERT_NE(frame, nullptr);
+    auto* browser = dynamic_cast<CSchemaBrowserBar*>(frame->GetSchemaBrowserBar());
+    ASSERT_NE(browser, nullptr);
+    auto shown = [&](const wxString& table)
+    {
+        CVTreeCtrl& tree = *browser->GetTree();
+        const wxTreeItemId dsnItem = browser->FindDSNItem(Dsn(Backend::Postgres));
+        const wxTreeItemId folder =
+            dsnItem.IsOk() ? tree.GetChildItemByName(dsnItem, L"TABLE") : wxTreeItemId();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = folder.IsOk() ? tree.GetFirstChild(folder, cookie) : wxTreeItemId();
+             item.IsOk(); item = tree.GetNextChild(folder, cookie))
+            if (const auto* row = dynamic_cast<const CVODBCObject*>(tree.GetObject(item));
+                row && row->m_strName == table)
+                return true;
+        return false;
+    };
+
+    ResultSets results;
+    m_runner.AddObserver(&results);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.sql.utf8_string());
+        results.read.clear();
+        ASSERT_FALSE(shown(c.table));
+        const std::vector<wxString> lines = Run(c.sql);
+        EXPECT_EQ(m_result, 1) << lines.back();
+        EXPECT_EQ(results.read.size(), 1u) << "the statement's rows are read";
+        EXPECT_TRUE(shown(c.table));
+    }
+    m_runner.RemoveObserver(&results);
+    dropAll();
+    bare.Execute(L"DROP PROCEDURE " + procedure);
+    bare.Execute(L"DROP FUNCTION " + function);
+}
+
+// A statement that returns rows has run whole before they are read: cancelling the reading leaves
+// its changes, the report says so, and "$(.AffectedRows)" holds what the statement changed, not the
+// rows read before the cancel.
+TEST_F(ScriptConnectPostgres, CancellingTheRowsOfAChangeReportsWhatTheStatementDid)
+{
+    ConnectTo(Backend::Postgres);
+    m_runner.documentDsn = Dsn(Backend::Postgres);
+    EscapeAfter escape(0);
+    qvxtest::MessageBoxAnswers person({wxYES});
+    const std::vector<wxString> lines =
+        Run(L"INSERT INTO qvx_where (a) SELECT g FROM generate_series(1, 5000) g RETURNING a");
+    EXPECT_EQ(m_result, 1) << lines.back();
+    ASSERT_FALSE(person.texts.empty());
+    EXPECT_EQ(person.texts.front(), L"Möchten Sie die laufende Abfrage abbrechen?");
+    EXPECT_EQ(BareConnection(Backend::Postgres).Value(L"SELECT COUNT(*) FROM qvx_where"), L"5000");
+    EXPECT_TRUE(Has(lines, L"64 Das Lesen der Zeilen wurde vom Benutzer abgebrochen. Die Anweisung wurde "
+                           L"ausgeführt, ihre Änderungen bleiben bestehen."));
+    EXPECT_FALSE(Has(lines, L"64 Die Abfrage wurde vom Benutzer abgebrochen."));
+    EXPECT_EQ(Makro(L".AffectedRows"), L"5000");
+    EXPECT_TRUE(Has(lines, L"64 Es waren 5000 Zeilen von der Datenbank-Operation betroffen."));
 }
 
 TEST_F(ScriptConnectPostgres, KilledBackendIsReportedAndDisconnectConnectReconnects)
