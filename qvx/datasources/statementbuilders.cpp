@@ -20,8 +20,9 @@ CVDatabase* OpenDatabase(const CVDSN& dsn)
     return database && database->IsOpen() ? database : nullptr;
 }
 
-// The picker's columns and alias; false when the builder stops here.
-bool ChooseColumns(const CVDSN& dsn, const QualifiedName& table, TemplateColumns& chosen)
+// The picker's table, columns and alias: the person may choose another table in there. False when
+// the builder stops here.
+bool ChooseColumns(const CVDSN& dsn, QualifiedName& table, TemplateColumns& chosen)
 {
     CSelectColumnsDlg dialog(dsn, table, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     const int& show = AppServices::GetOptions().SchemaBrowser.ShowSelectColDlg;
@@ -33,20 +34,20 @@ bool ChooseColumns(const CVDSN& dsn, const QualifiedName& table, TemplateColumns
     }
     else if (show != 0)
         return false;
+    table = dialog.GetColumnsTable();
     chosen.names = dialog.m_Columns;
     chosen.alias = dialog.m_strAlias;
     return true;
 }
 
 // The shared steps of SELECT, INSERT and UPDATE; an empty text stops the builder.
-template <typename Compose>
-bool Build(const CVDSN& dsn, const QualifiedName& table, CString& out, Compose compose)
+template <typename Compose> bool Build(const CVDSN& dsn, QualifiedName table, CString& out, Compose compose)
 {
     CVDatabase* database = OpenDatabase(dsn);
     TemplateColumns chosen;
     if (!database || !ChooseColumns(dsn, table, chosen))
         return false;
-    const CString text = compose(*database, chosen);
+    const CString text = compose(*database, table, chosen);
     if (text.empty())
         return false;
     out = text;
@@ -56,23 +57,21 @@ bool Build(const CVDSN& dsn, const QualifiedName& table, CString& out, Compose c
 
 bool BuildSelectStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)
 {
-    return Build(dsn, table, out,
-                 [&table](CVDatabase& database, const TemplateColumns& chosen)
-                 { return ComposeSelectStatement(database, table, chosen); });
+    return Build(dsn, table, out, ComposeSelectStatement);
 }
 
 bool BuildInsertStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)
 {
     return Build(dsn, table, out,
-                 [&table](CVDatabase& database, const TemplateColumns& chosen)
-                 { return ComposeInsertStatement(database, table, chosen.names); });
+                 [](CVDatabase& database, const QualifiedName& chosenTable, const TemplateColumns& chosen)
+                 { return ComposeInsertStatement(database, chosenTable, chosen.names); });
 }
 
 bool BuildUpdateStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)
 {
     return Build(dsn, table, out,
-                 [&table](CVDatabase& database, const TemplateColumns& chosen)
-                 { return ComposeUpdateStatement(database, table, chosen.names); });
+                 [](CVDatabase& database, const QualifiedName& chosenTable, const TemplateColumns& chosen)
+                 { return ComposeUpdateStatement(database, chosenTable, chosen.names); });
 }
 
 bool BuildDeleteStatement(const CVDSN& dsn, const QualifiedName& table, CString& out)

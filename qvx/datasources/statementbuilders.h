@@ -1,7 +1,8 @@
 #pragma once
 // The statement templates for a table of a connected data source: the column picker first (as the
 // schema browser option "ShowSelectColDlg" says), then the text in the fixed layout of
-// sqltemplates.h. UI thread only.
+// sqltemplates.h for the table whose columns were chosen (the person may choose another table in
+// the picker). UI thread only.
 
 #include "sqltemplates.h"
 

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -54,6 +55,16 @@ void PressButton(wxDialog& dialog, int id)
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
+}
+
+void ChooseEntry(wxChoice& choice, const wxString& text)
+{
+    if (!choice.SetStringSelection(text))
+        throw std::logic_error("the choice has no such entry");
+    wxCommandEvent chosen(wxEVT_CHOICE, choice.GetId());
+    chosen.SetEventObject(&choice);
+    chosen.SetInt(choice.GetSelection());
+    choice.ProcessWindowEvent(chosen);
 }
 
 void GuiTest::SetUp()

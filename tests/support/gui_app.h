@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class wxChoice;
 class wxDialog;
 
 class wxAppConsole;
@@ -31,6 +32,9 @@ template <typename T> void AnswerModal(std::function<void(T&)> answer)
 
 // Presses a dialog button as a click would: its wxEVT_BUTTON goes through the button's handlers.
 void PressButton(wxDialog& dialog, int id);
+
+// Chooses the entry of that text as a person's pick would: the control's wxEVT_CHOICE handlers run.
+void ChooseEntry(wxChoice& choice, const wxString& text);
 
 // A fixture for window tests: the application is started, and a shown top-level frame parents the
 // windows under test; the frame is destroyed after each test.

@@ -71,7 +71,7 @@ CSelectColumnsDlg::CSelectColumnsDlg(const CVDSN& dsn, const QualifiedName& tabl
           L"Wählen Sie aus, welche Spalten der Tabelle in der Abfrage berücksichtigt werden sollen. Auch die "
           L"Reihenfolge der Spalten lässt sich verändern.",
           IDD, parent, L"Spalten auswählen"),
-      m_DSN(dsn), m_Table(table)
+      m_DSN(dsn), m_Table(table), m_ColumnsTable(table)
 {
     m_bSuppressInBatchMode = false;
     // An empty name would ask for the columns of every table.
@@ -361,5 +361,6 @@ void CSelectColumnsDlg::OnOK()
     }
     const wxArrayString chosen = m_pChosen->GetStrings();
     m_Columns.assign(chosen.begin(), chosen.end());
+    m_ColumnsTable = m_Table;
     EndModal(wxID_OK);
 }

@@ -39,6 +39,9 @@ public:
 
     // The chosen columns in their order: the result on IDOK; Cancel and a refused OK keep them.
     CVStringArray m_Columns;
+    // The table m_Columns belongs to: the one given, until OK takes the one chosen in the list
+    // "Tabelle".
+    const QualifiedName& GetColumnsTable() const { return m_ColumnsTable; }
     // Check box 1066 "Diesen Dialog nicht mehr anzeigen…"; OK with it ticked switches the option
     // ShowSelectColDlg off and saves it at once.
     int m_bDontShowAgain = 0;
@@ -79,6 +82,7 @@ private:
 
     const CVDSN m_DSN;
     QualifiedName m_Table;
+    QualifiedName m_ColumnsTable;
     // The table of each combo entry, in the combo's order.
     std::vector<QualifiedName> m_Tables;
     wxChoice* m_pTables = nullptr;

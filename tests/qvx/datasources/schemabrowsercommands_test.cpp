@@ -14,6 +14,7 @@
 #include "query/sqldoc.h"
 #include "query/sqlview.h"
 #include "query/stored/querymanagerdlg.h"
+#include "query/stored/selectcolumnsdlg.h"
 #include "query/stored/selectsqlsnippetdlg.h"
 #include "query/stored/sqlsnippetmanager.h"
 #include "shell/optionsmanager.h"
@@ -28,6 +29,7 @@
 
 #include "support/person.h"
 
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/docview.h>
@@ -45,6 +47,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <span>
 
 using namespace SchemaBrowserCommand;
 
@@ -149,6 +152,21 @@ wxString ClipboardText()
     wxTheClipboard->GetData(data);
     wxTheClipboard->Close();
     return data.GetText();
+}
+
+// Each value placeholder "<column, type, size>" in turn gives way to the next value (a text's quotes
+// around it stay), as a person fills in a generated statement.
+wxString Fill(wxString text, const std::vector<const wchar_t*>& values)
+{
+    for (const wchar_t* value : values)
+    {
+        const size_t open = text.find(L'<');
+        const size_t close = open == wxString::npos ? open : text.find(L'>', open);
+        if (close == wxString::npos)
+            break;
+        text.replace(open, close - open + 1, value);
+    }
+    return text;
 }
 
 class SchemaBrowserCommands : public qvxtest::SchemaBrowser
@@ -276,6 +294,7 @@ protected:
     void DataTypesPreselectsTheTypeOfAColumn();
     void TextsReachTheWindowTheClipboardAndTheFile();
     void MacroTextInATableNameStaysTheName();
+    void StatementsNameTheTableChosenInThePicker();
 };
 QVX_POSTGRES_VARIANT(SchemaBrowserCommands);
 
@@ -749,20 +768,6 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
     MakeSchemaTables();
     Database()->RefreshSchema();
     SwitchScriptOptionsOff();
-    // Each value placeholder "<column, type, size>" in turn gives way to the next value (a text's
-    // quotes around it stay).
-    const auto fill = [](wxString text, const std::vector<const wchar_t*>& values)
-    {
-        for (const wchar_t* value : values)
-        {
-            const size_t open = text.find(L'<');
-            const size_t close = open == wxString::npos ? open : text.find(L'>', open);
-            if (close == wxString::npos)
-                break;
-            text.replace(open, close - open + 1, value);
-        }
-        return text;
-    };
     const struct
     {
         const wchar_t* schema;
@@ -819,14 +824,14 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
         if (insert.empty())
             continue;
         EXPECT_TRUE(insert.StartsWith(L"INSERT INTO " + named + insertList + L")\n     VALUES\n")) << insert;
-        EXPECT_EQ(FrameAfterItsRun().Execute(fill(insert, table.inserted).wc_str(), false), 1);
+        EXPECT_EQ(FrameAfterItsRun().Execute(Fill(insert, table.inserted).wc_str(), false), 1);
         EXPECT_EQ(Rows(named), L"1");
 
         wxString update = generated(ID_UPDATE_TO_EDITOR);
         EXPECT_TRUE(update.StartsWith(L"UPDATE " + named + L"\n   SET " + table.columns.front() + L" = "))
             << update;
         update.Replace(L"(1=0)", L"(1=1)");
-        EXPECT_EQ(FrameAfterItsRun().Execute(fill(update, table.updated).wc_str(), false), 1);
+        EXPECT_EQ(FrameAfterItsRun().Execute(Fill(update, table.updated).wc_str(), false), 1);
         platform::Recordset last(*Database()->GetConnection(),
                                  L"SELECT " + wxString(table.columns.back()) + L" FROM " + named);
         EXPECT_EQ(wxString(last.IsEOF() ? L"(none)" : last.GetFieldText(0)), table.lastValue);
@@ -853,7 +858,7 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
     Select(bonus);
     const wxString call = generated(ID_EXECUTE_PROCEDURE);
     EXPECT_EQ(call, L"{ CALL hr.add_bonus(<a, int4, 10>, <b, int4, 10>) }");
-    EXPECT_EQ(FrameAfterItsRun().Execute(fill(call, {L"2", L"3"}).wc_str(), false), 1)
+    EXPECT_EQ(FrameAfterItsRun().Execute(Fill(call, {L"2", L"3"}).wc_str(), false), 1)
         << KT::MAKROS::Makro(L"$(.ErrorText)");
 
     // The editor completes a table written with its schema from that table's columns.
@@ -880,6 +885,139 @@ TEST_F(SchemaBrowserCommandsPostgres, TablesOfSchemasGenerateStatementsOfTheirOw
         editor.AutoCompComplete();
         EXPECT_EQ(editor.GetText(), wxString(completion.typed) + completion.first);
     }
+}
+
+// The picker opened on one table and another chosen in its list "Tabelle": the SELECT, INSERT and
+// UPDATE into a window, onto the clipboard and into a file name the chosen table with its schema
+// and run against it; the first table stays as it was.
+void SchemaBrowserCommands::StatementsNameTheTableChosenInThePicker()
+{
+    ASSERT_TRUE(Connect());
+    if (IsPostgres())
+        MakeSchemaTables();
+    else
+        Execute({L"CREATE TABLE sb_parent (id INTEGER PRIMARY KEY, name VARCHAR(20))",
+                 L"CREATE TABLE sb_cols (code VARCHAR(10), qty INTEGER)"});
+    Database()->RefreshSchema();
+    SwitchScriptOptionsOff();
+    m_app->m_Options.SchemaBrowser.ShowSelectColDlg = 1;
+    struct Case
+    {
+        const wchar_t* schema; // of the table the picker opens on
+        const wchar_t* table;
+        const wchar_t* text;  // its text column
+        const wchar_t* entry; // the other table in the picker's list
+        const wchar_t* named; // the other table as the statements name it
+        std::vector<const wchar_t*> inserted;
+        std::vector<const wchar_t*> updated;
+        const wchar_t* lastColumn;
+    };
+    const Case postgres[] = {{L"hr",
+                              L"items",
+                              L"title",
+                              L"sales.items",
+                              L"sales.items",
+                              {L"s1", L"5", L"2"},
+                              {L"s1", L"6", L"3"},
+                              L"qty"},
+                             {L"public",
+                              L"plain_pub",
+                              L"note",
+                              L"Order Items",
+                              L"\"Sales Dept\".\"Order Items\"",
+                              {L"7", L"x"},
+                              {L"7", L"y"},
+                              L"\"line text\""}};
+    const Case sqlite[] = {
+        {L"", L"sb_parent", L"name", L"sb_cols", L"sb_cols", {L"c1", L"5"}, {L"c1", L"6"}, L"qty"}};
+    const std::span<const Case> cases =
+        IsPostgres() ? std::span<const Case>(postgres) : std::span<const Case>(sqlite);
+
+    // Runs the statement in the newest window as the person completed it.
+    const auto run = [this](const wxString& statement)
+    { EXPECT_EQ(FrameAfterItsRun().Execute(statement.wc_str(), false), 1) << statement; };
+    for (const Case& table : cases)
+    {
+        SCOPED_TRACE(table.named);
+        const wxString first =
+            *table.schema ? table.schema + wxString(L".") + table.table : wxString(table.table);
+        const wxString named = table.named;
+        for (const wchar_t* key : {L"1", L"2"})
+            Execute({wxString::Format(L"INSERT INTO %s VALUES (%s, 'a')", first, key).wc_str()});
+        Select(TableItemIn(table.schema, table.table));
+        // The command's text as its target holds it, the person having chosen the other table.
+        const auto generated = [&](const TableScriptCommands& commands, int target)
+        {
+            wxString offered;
+            qvxtest::AnswerModal<CSelectColumnsDlg>(
+                [&](CSelectColumnsDlg& d)
+                {
+                    auto& combo = dynamic_cast<wxChoice&>(
+                        *d.FindWindow(platform::WindowId(CSelectColumnsDlg::IDC_TABLE)));
+                    offered = combo.GetStringSelection();
+                    qvxtest::ChooseEntry(combo, table.entry);
+                    qvxtest::PressButton(d, wxID_OK);
+                });
+            wxString text;
+            if (target == 0)
+            {
+                const size_t windows = DocumentCount();
+                Command(commands.editor);
+                if (DocumentCount() == windows + 1)
+                    text = NewestDocument()->GetText();
+            }
+            else if (target == 1)
+            {
+                Command(commands.clipboard);
+                text = ClipboardText();
+            }
+            else
+            {
+                const std::filesystem::path file = qvxtest::GetSandbox().root / "sb_picked";
+                const std::filesystem::path written = file.string() + ".qsl";
+                qvxtest::ChosenFile dialog(wxString(file.string()));
+                Command(commands.file);
+                text = wxString::FromUTF8(ReadBytes(written));
+                std::filesystem::remove(written);
+            }
+            EXPECT_FALSE(offered.empty()) << "no picker";
+            EXPECT_NE(offered, table.entry);
+            return text;
+        };
+        for (const int target : {0, 1, 2})
+        {
+            SCOPED_TRACE(target);
+            const wxString insert = generated(TABLE_SCRIPT_COMMANDS[1], target);
+            EXPECT_TRUE(insert.StartsWith(L"INSERT INTO " + named + L"\n")) << insert;
+            run(Fill(insert, table.inserted));
+            EXPECT_EQ(Rows(named), L"1");
+
+            wxString update = generated(TABLE_SCRIPT_COMMANDS[2], target);
+            EXPECT_TRUE(update.StartsWith(L"UPDATE " + named + L"\n")) << update;
+            update.Replace(L"(1=0)", L"(1=1)");
+            run(Fill(update, table.updated));
+            EXPECT_EQ(Rows(named + L" WHERE " + table.lastColumn + L" = '" + table.updated.back() + L"'"),
+                      L"1");
+
+            const wxString select = generated(TABLE_SCRIPT_COMMANDS[0], target);
+            EXPECT_TRUE(select.Contains(L"\n  FROM " + named)) << select;
+            run(select);
+            EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), L"1") << "the row of the chosen table";
+
+            Execute({(L"DELETE FROM " + named).wc_str()});
+            EXPECT_EQ(Rows(first + L" WHERE " + table.text + L" = 'a'"), L"2") << "the first table untouched";
+        }
+    }
+}
+
+TEST_F(SchemaBrowserCommands, StatementsNameTheTableChosenInThePicker)
+{
+    StatementsNameTheTableChosenInThePicker();
+}
+
+TEST_F(SchemaBrowserCommandsPostgres, StatementsNameTheTableChosenInThePicker)
+{
+    StatementsNameTheTableChosenInThePicker();
 }
 
 // "&Öffnen" runs its script at once, except in batch mode.

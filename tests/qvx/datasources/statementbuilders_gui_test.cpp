@@ -13,6 +13,7 @@
 #include "support/gui_app.h"
 #include "support/sandbox.h"
 
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -35,7 +36,8 @@ protected:
         CVDatabase* database = m_connections.FindDatabase(m_dsn);
         int rows = 0;
         for (const wchar_t* sql :
-             {L"DROP TABLE IF EXISTS T", L"CREATE TABLE T (ID INTEGER, NAME VARCHAR(20))"})
+             {L"DROP TABLE IF EXISTS T", L"CREATE TABLE T (ID INTEGER, NAME VARCHAR(20))",
+              L"DROP TABLE IF EXISTS U", L"CREATE TABLE U (CODE INTEGER)"})
             ASSERT_TRUE(database->ExecuteDirect(sql, rows)) << sql;
         database->RefreshSchema();
     }
@@ -83,11 +85,15 @@ TEST_F(StatementBuilders, PickerRulesOfShowSelectColDlg)
     EXPECT_FALSE(Select([](CSelectColumnsDlg& d) { qvxtest::PressButton(d, wxID_CANCEL); }, out));
     EXPECT_EQ(out, L"unchanged");
 
-    // Switched off while the picker was open: a cancel still goes on with its list.
+    // Switched off while the picker was open: a cancel still goes on with its list, which is the
+    // given table's even after another was chosen.
     EXPECT_TRUE(Select(
         [&show](CSelectColumnsDlg& d)
         {
             show = 0;
+            qvxtest::ChooseEntry(
+                dynamic_cast<wxChoice&>(*d.FindWindow(platform::WindowId(CSelectColumnsDlg::IDC_TABLE))),
+                L"U");
             qvxtest::PressButton(d, wxID_CANCEL);
         },
         out));

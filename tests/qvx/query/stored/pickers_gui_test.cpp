@@ -425,6 +425,7 @@ TEST_F(ColumnPickerPostgres, TablesOfOneNameOfferTheirOwnColumns)
         EXPECT_EQ(chosen, table.columns);
         EXPECT_EQ(otherChosen, table.otherColumns);
         EXPECT_EQ(Names(dialog.m_Columns.begin(), dialog.m_Columns.end()), table.otherColumns);
+        EXPECT_EQ(dialog.GetColumnsTable(), in(table.other)) << "the table the columns belong to";
     }
     drop();
 }
