@@ -1,8 +1,8 @@
 // The keyboard in the main window's query windows, with keys pressed through the X server as a
 // person presses them: a new window's editor takes the keys typed while it opens, a chosen window's
-// editor takes the focus, the desktop's window keys (Ctrl+F4, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6)
-// close and switch windows, F6 reaches the editor; and the main window's place comes back on a
-// visible screen.
+// editor takes the focus, "Fenster..." starts in its list, the desktop's window keys (Ctrl+F4,
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6) close and switch windows, F6 reaches the editor; and the main
+// window's place comes back on a visible screen.
 
 #include "apptesting.h"
 
@@ -28,6 +28,7 @@
 #include "platform/windowids.h"
 
 #include "support/gui_app.h"
+#include "support/person.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +372,66 @@ TEST_F(QueryWindowFocus, AChosenWindowsEditorTakesTheFocusAndTheListOffersTheAct
         EXPECT_EQ(offered, chosen == 1 ? 2 : 1) << "the list offers the active window";
         EXPECT_EQ(Active(), chosen);
         EXPECT_EQ(wxWindow::FindFocus(), Editor(DocumentAt(size_t(chosen))));
+    }
+}
+
+// "Fenster..." opens with the keyboard in its list, on the active window: Down or Up chooses
+// another window and Enter activates it, its editor taking the keys.
+TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen)
+{
+    for (int count = 0; count < 3; ++count)
+        NewWindow();
+    // Should a key reach a button, no file dialog waits for a person.
+    qvxtest::ChosenFile noFile{wxString()};
+    const struct
+    {
+        const char* keys;
+        int key;
+        int reached;
+    } cases[] = {{"Down", WXK_DOWN, 2}, {"Up", WXK_UP, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        Frame().GetNotebook()->SetSelection(1);
+        FocusIn(BrowserTree());
+        bool listFocused = false;
+        int offered = -1;
+        qvxtest::AnswerModal<CWindowListDlg>(
+            [&](CWindowListDlg& dialog)
+            {
+                wxListBox* list = nullptr;
+                for (wxWindow* child : dialog.GetChildren())
+                {
+                    if (auto* box = wxDynamicCast(child, wxListBox))
+                        list = box;
+                }
+                if (!list)
+                {
+                    ADD_FAILURE() << "no window list";
+                    dialog.EndModal(wxID_CANCEL);
+                    return;
+                }
+                // Raised, the dialog takes the keyboard also where no window manager gives it.
+                dialog.Raise();
+                for (int turn = 0; turn < 200 && !dialog.IsActive(); ++turn)
+                    Yield(1);
+                listFocused = wxWindow::FindFocus() == list;
+                offered = list->GetSelection();
+                wxUIActionSimulator person;
+                person.Char(c.key);
+                person.Char(WXK_RETURN);
+                for (int turn = 0; turn < 200 && dialog.IsShown(); ++turn)
+                    Yield(1);
+                if (dialog.IsShown())
+                    dialog.EndModal(wxID_CANCEL);
+            });
+        wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_WINDOWS_DIALOG)));
+        Frame().ProcessWindowEvent(command);
+        Yield();
+        EXPECT_TRUE(listFocused) << "the keyboard starts in the list";
+        EXPECT_EQ(offered, 1) << "the list offers the active window";
+        EXPECT_EQ(Active(), c.reached);
+        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
     }
 }
 
