@@ -173,6 +173,8 @@ void CSQLChildFrame::CreatePanes()
     m_pSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxSP_LIVE_UPDATE | wxSP_3DSASH | wxSP_NO_XP_THEME);
     m_pSplitter->SetMinimumPaneSize(40);
+    // Hidden until it holds the editor (AttachEditor).
+    m_pSplitter->Hide();
     m_pTabs = new wxAuiNotebook(m_pSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
                                     wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
@@ -226,9 +228,12 @@ void CSQLChildFrame::AddObservers()
 void CSQLChildFrame::AttachEditor(wxWindow* editor)
 {
     m_pEditor = editor;
+    // Moved while the splitter is hidden: a window moved into a shown one is shown by the toolkit
+    // only once the program is idle again, and until then the keys typed into it are lost.
     editor->Reparent(m_pSplitter);
     SetClientWindow(m_pSplitter);
     m_pSplitter->Initialize(editor);
+    m_pSplitter->Show();
     Layout();
 }
 

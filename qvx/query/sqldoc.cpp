@@ -43,15 +43,10 @@ bool CSQLDoc::OnOpenDocument(const wxString& file)
 
 void CSQLDoc::TakeActiveDSN()
 {
-    m_DSN = ActiveDSN();
-    // Without an active data source the view's combo offers its first one, as when it was made.
-    for (wxView* view : GetViewsVector())
-    {
-        if (auto* sqlView = wxDynamicCast(view, CSQLView); sqlView && !m_DSN.IsValid())
-            sqlView->RefillDataSources();
-        else if (sqlView)
-            sqlView->OnSelectDSN(&m_DSN);
-    }
+    // The view, made before this step, took the active data source already (without one, the first
+    // its combo offers): only a change reaches it, as each rebuilds its keyword lists.
+    if (const CVDSN active = ActiveDSN(); active.IsValid())
+        SetDSN(active, true);
 }
 
 wxString CSQLDoc::GetNameForQuestion() const

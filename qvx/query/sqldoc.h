@@ -35,7 +35,8 @@ public:
     const CString& GetText() const { return m_strText; }
 
 private:
-    // The application's active data source becomes the document's; its views show it.
+    // The application's active data source becomes the document's, when there is one; its views
+    // show it.
     void TakeActiveDSN();
     // The name the question about saving shows.
     wxString GetNameForQuestion() const;

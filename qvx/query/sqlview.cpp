@@ -133,10 +133,11 @@ void CSQLView::OnInitialUpdate()
     SetAStyle(wxSTC_STYLE_DEFAULT, RGB(0, 0, 0), RGB(0xFF, 0xFF, 0xFF), points, face.c_str());
     CVSciView::OnInitialUpdate();
     DefineMarker(MARKER_BOOKMARK, wxSTC_MARK_BOOKMARK, RGB(0, 0, 0x80), RGB(0x80, 0xC0, 0xFF));
+    // Builds the keyword lists for the data source it gives the document: once, as each build walks
+    // the cached columns of every table.
     RefillDataSources();
     editor->SetMarginWidth(0, options.Editor.LineNumbers ? LINE_NUMBER_WIDTH : 0);
     editor->UsePopUp(wxSTC_POPUP_NEVER);
-    UpdateSyntaxHighlighter();
 }
 
 void CSQLView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)

@@ -25,19 +25,19 @@ void CWindowListDlg::CreateControls()
                       [this](wxUpdateUIEvent& event) { event.Enable(Selected() != nullptr); });
         return created;
     };
+    const auto activate = [this](wxCommandEvent&)
+    {
+        if (wxWindow* window = Selected())
+        {
+            // Its editor takes the focus, also when it was the active one already.
+            static_cast<wxAuiMDIChildFrame*>(window)->Activate();
+            EndModal(wxID_OK);
+        }
+    };
+    // Enter in the list (the list's activation) and a double-click activate the row, as the button.
+    m_pList->Bind(wxEVT_LISTBOX_DCLICK, activate);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(button(L"&Aktivieren",
-                       [this](wxCommandEvent&)
-                       {
-                           if (wxWindow* window = Selected())
-                           {
-                               static_cast<wxAuiMDIChildFrame*>(window)->Activate();
-                               // Also when it was the active one already.
-                               window->SetFocus();
-                               EndModal(wxID_OK);
-                           }
-                       }),
-                0, wxEXPAND | wxBOTTOM, 4);
+    column->Add(button(L"&Aktivieren", activate), 0, wxEXPAND | wxBOTTOM, 4);
     column->Add(
         button(L"&Speichern", [this](wxCommandEvent&) { SendToSelected(platform::WindowId(ID_FILE_SAVE)); }),
         0, wxEXPAND | wxBOTTOM, 4);
@@ -56,6 +56,8 @@ void CWindowListDlg::CreateControls()
     sizer->Add(column, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 7);
     SetSizer(sizer);
     Fill();
+    // The keyboard starts in the list, on the active window: Up and Down choose, Enter activates.
+    m_pList->SetFocus();
 }
 
 void CWindowListDlg::Fill()

@@ -60,8 +60,9 @@ void CVChildFrame::InitialUpdateFrame()
     if (GetView() && parent && parent->GetActiveChild() == this)
     {
         GetView()->Activate(true);
-        // Once the new tab is shown: a window not yet on the screen cannot keep the focus.
-        CallAfter([this] { SetFocus(); });
+        // Now, before the command that made the frame returns to the event loop: the keys typed
+        // meanwhile wait there and go to whatever has the focus when they are read.
+        SetFocus();
     }
 }
 
@@ -72,6 +73,12 @@ void CVChildFrame::SetFocus()
         canvas->SetFocus();
     else
         wxDocChildFrameAny::SetFocus();
+}
+
+void CVChildFrame::Activate()
+{
+    wxDocChildFrameAny::Activate();
+    SetFocus();
 }
 
 void CVChildFrame::SetAccelerators(CVAcceleratorTable accelerators)

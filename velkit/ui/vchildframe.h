@@ -40,6 +40,9 @@ public:
     // own bars take it only while there is no canvas. A frame that becomes the active one (new, or
     // chosen by its tab, a menu or a key) gives its canvas the focus this way.
     void SetFocus() override;
+    // Selects the frame's tab and gives its canvas the focus, also when it was the active one
+    // already (the tab row would take the focus then).
+    void Activate() override;
 
 protected:
     // Builds the derived frame's own bars and panes; false fails the creation.

@@ -351,6 +351,46 @@ TEST_F(SqlWindow, NoWindowLoadsTheColumnsOfAllTablesOnTheUiThread)
     ASSERT_TRUE(database.ExecuteDirect(L"DROP TABLE sw_allcols", rows));
 }
 
+// A new window builds its keyword lists from the catalog once, however it was opened: each build
+// walks the cached columns of every table, which on a large catalog holds up the window.
+TEST_F(SqlWindow, ANewWindowWalksTheCatalogOnceForItsKeywordLists)
+{
+    Connect();
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    int rows = 0;
+    for (const wchar_t* statement : {L"CREATE TABLE IF NOT EXISTS sw_once1 (a INTEGER, b INTEGER)",
+                                     L"CREATE TABLE IF NOT EXISTS sw_once2 (c INTEGER)"})
+        ASSERT_TRUE(database.ExecuteDirect(statement, rows));
+    database.RefreshSchema();
+    CStringArray columns, tables;
+    database.GetColumnNames(columns, QualifiedName());
+    database.GetTableNames(tables);
+    const std::filesystem::path script = qvxtest::GetSandbox().root / "once.qsl";
+    WriteBytes(script, "SELECT 1;");
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+    } ways[] = {
+        {"Neue Abfrage", [this] { ASSERT_TRUE(MainCommand(ID_FILE_NEW)); }},
+        {"Öffnen", [this, &script] { Open(wxString(script.string())); }},
+        {"generated script",
+         [this] { ASSERT_NE(m_app->NewQueryWindow(SqliteDsn(), L"SELECT 2;", false), nullptr); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        const size_t windows = m_app->GetDocManager()->GetDocumentsVector().size();
+        const size_t examined = database.GetSchema().GetExaminedRowCount();
+        way.open();
+        wxYield();
+        EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), windows + 1);
+        EXPECT_EQ(database.GetSchema().GetExaminedRowCount() - examined, columns.size() + tables.size());
+    }
+    for (const wchar_t* statement : {L"DROP TABLE sw_once1", L"DROP TABLE sw_once2"})
+        ASSERT_TRUE(database.ExecuteDirect(statement, rows));
+}
+
 TEST_F(SqlWindow, WithSyntaxHighlightingOffTheEditorKeepsTheBaseWords)
 {
     m_app->m_Options.Editor.SyntaxHighlighting = 0;

@@ -1,12 +1,17 @@
 // The keyboard in the main window's query windows, with keys pressed through the X server as a
-// person presses them: a new or chosen window's editor takes the focus, the desktop's window keys
-// (Ctrl+F4, Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6) close and switch windows, F6 reaches the editor; and
-// the main window's place comes back on a visible screen.
+// person presses them: a new window's editor takes the keys typed while it opens, a chosen window's
+// editor takes the focus, "Fenster..." starts in its list, the desktop's window keys (Ctrl+F4,
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6) close and switch windows, F6 reaches the editor; and the main
+// window's place comes back on a visible screen.
 
 #include "apptesting.h"
 
+#include "datasources/schemabrowserbar.h"
+#include "datasources/schemabrowsermenus.h"
+#include "datasources/vdatabase.h"
 #include "query/sqldoc.h"
 #include "query/sqlview.h"
+#include "query/stored/selectcolumnsdlg.h"
 #include "shell/consolebar.h"
 #include "shell/maincommands.h"
 #include "shell/mainframe.h"
@@ -17,11 +22,13 @@
 #include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmultidoctemplate.h"
+#include "velkit/ui/vtreectrl.h"
 
 #include "platform/profile.h"
 #include "platform/windowids.h"
 
 #include "support/gui_app.h"
+#include "support/person.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +43,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 using namespace MainCommand;
 
@@ -109,6 +118,21 @@ void Press(wxWindow& window, int key, int modifiers, const std::function<bool()>
     }
 }
 
+// Runs xdotool to its end and answers what it printed. The program reads none of the events it
+// makes meanwhile: keys wait in its queue as those a person types while a command still runs.
+std::string Xdotool(const std::string& arguments)
+{
+    std::string output;
+    if (FILE* tool = popen(("xdotool " + arguments + " 2>&1").c_str(), "r"))
+    {
+        char line[256];
+        while (std::fgets(line, sizeof line, tool))
+            output += line;
+        pclose(tool);
+    }
+    return output;
+}
+
 // The schema browser's tree, shown, as the place the focus starts from.
 wxWindow& BrowserTree()
 {
@@ -150,33 +174,115 @@ protected:
 };
 } // namespace
 
-// Each way to a new query window leaves the keyboard in its editor, wherever the focus was: typed
-// text goes there.
-TEST_F(QueryWindowFocus, ANewQueryWindowsEditorTakesTheFocus)
+// Keys a person types while a command opens a query window, before the program is back in its
+// event loop, all land in the new window's editor, whichever way it was opened: the editor has the
+// focus when the command returns (the keys queued by then would reach whatever had it before).
+TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
 {
-    const std::filesystem::path script = qvxtest::GetSandbox().root / "focus.qsl";
+    const std::filesystem::path script = qvxtest::GetSandbox().root / "typed.qsl";
     std::ofstream(script) << "SELECT 1;\n";
+    const CVDSN dsn(qvxtest::SQLITE_DSN, CVDSN::DSN_USER);
+    const int showPicker = m_app->m_Options.SchemaBrowser.ShowSelectColDlg;
+    // The source, its table and the script leave nothing behind for the tests after this one.
+    const struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&]
+              {
+                  m_app->m_Options.SchemaBrowser.ShowSelectColDlg = showPicker;
+                  if (CVDatabase* database = m_app->m_Connections.FindDatabase(dsn))
+                  {
+                      int dropped = 0;
+                      database->ExecuteDirect(L"DROP TABLE IF EXISTS fw_typed", dropped);
+                      m_app->Disconnect(dsn, false);
+                  }
+                  wxFileHistory& history = *m_app->GetDocManager()->GetFileHistory();
+                  for (size_t entry = history.GetCount(); entry-- > 0;)
+                  {
+                      if (history.GetHistoryFile(entry) == wxString(script.string()))
+                          history.RemoveFileFromHistory(entry);
+                  }
+              }};
+    m_app->m_Options.LogInOut.OpenDB = 2;
+    m_app->m_Connections.SetConnectionInfo(CVConnectionInfo(dsn));
+    ASSERT_TRUE(m_app->ConnectDSN(dsn, true));
+    int rows = 0;
+    ASSERT_TRUE(m_app->m_Connections.FindDatabase(dsn)->ExecuteDirect(
+        L"CREATE TABLE IF NOT EXISTS fw_typed (a INTEGER, b INTEGER)", rows));
+    m_app->m_Connections.FindDatabase(dsn)->RefreshSchema();
+    auto& browser = *wxDynamicCast(Frame().GetSchemaBrowserBar(), CSchemaBrowserBar);
+    const auto browserCommand = [&browser](int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, platform::WindowId(command));
+        browser.ProcessWindowEvent(event);
+    };
+    const auto select = [&browser, &dsn](const wxString& table)
+    {
+        CVTreeCtrl& tree = *browser.GetTree();
+        wxTreeItemId item = browser.FindDSNItem(dsn);
+        if (!table.empty() && item.IsOk())
+            item = tree.GetChildItemByName(tree.GetChildItemByName(item, L"TABLE"), table);
+        ASSERT_TRUE(item.IsOk()) << "no item for " << table;
+        tree.SelectItem(item);
+    };
+    const std::string typed = "qwz";
+    const std::string type = "type --delay 1 " + typed;
     struct Way
     {
         const char* name;
         std::function<void()> open;
+        const wchar_t* opened; // the editor's text before the keys; null: the handed-over text
     };
     const Way ways[] = {
-        {"Ctrl+N",
-         [this]
-         {
-             Press(BrowserTree(), 'N', wxMOD_CONTROL,
-                   [this, count = WindowCount()] { return WindowCount() > count; });
-         }},
+        {"Ctrl+N", [&] { Xdotool("key ctrl+n " + type); }, L""},
         {"Neue Abfrage",
-         []
+         [&]
          {
+             Xdotool(type);
              wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_FILE_NEW)));
              Frame().ProcessWindowEvent(command);
-         }},
+         },
+         L""},
         {"Öffnen",
-         [this, &script] { m_app->GetDocManager()->CreateDocument(script.string(), wxDOC_SILENT); }},
-        {"generated script", [this] { m_app->NewQueryWindow(CVDSN(), L"SELECT 2;", false); }},
+         [&]
+         {
+             Xdotool(type);
+             m_app->GetDocManager()->CreateDocument(script.string(), wxDOC_SILENT);
+         },
+         L"SELECT 1;\n"},
+        {"generated script",
+         [&]
+         {
+             Xdotool(type);
+             m_app->NewQueryWindow(dsn, L"SELECT 2;", false);
+         },
+         nullptr},
+        {"schema browser's Neue Abfrage",
+         [&]
+         {
+             select(wxString());
+             Xdotool(type);
+             browserCommand(SchemaBrowserCommand::ID_NEW_QUERY);
+         },
+         L""},
+        {"SELECT script after the column picker's OK",
+         [&]
+         {
+             select(L"fw_typed");
+             m_app->m_Options.SchemaBrowser.ShowSelectColDlg = 1;
+             // Typed once the picker has gone and the main window has the keyboard again.
+             std::string mainWindow = Xdotool("getwindowfocus");
+             mainWindow.erase(mainWindow.find_last_not_of("\n") + 1);
+             qvxtest::AnswerModal<CSelectColumnsDlg>(
+                 [&](CSelectColumnsDlg& dialog)
+                 {
+                     qvxtest::PressButton(dialog, wxID_OK);
+                     Xdotool("windowfocus --sync " + mainWindow + " " + type);
+                 });
+             browserCommand(SchemaBrowserCommand::ID_SELECT_TO_EDITOR);
+         },
+         nullptr},
     };
     for (const Way& way : ways)
     {
@@ -185,17 +291,19 @@ TEST_F(QueryWindowFocus, ANewQueryWindowsEditorTakesTheFocus)
         ASSERT_TRUE(HasFocusWithin(&BrowserTree()));
         const size_t count = WindowCount();
         way.open();
-        Yield();
+        // Ctrl+N opens the window once the program reads its keys.
+        for (int turn = 0; turn < 200 && WindowCount() == count; ++turn)
+            Yield(1);
         ASSERT_EQ(WindowCount(), count + 1);
         ASSERT_EQ(size_t(Active()), count) << "the new window is the active one";
-        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
-    }
-    // The opened script leaves no entry in the recent files for the tests after this one.
-    wxFileHistory& history = *m_app->GetDocManager()->GetFileHistory();
-    for (size_t entry = history.GetCount(); entry-- > 0;)
-    {
-        if (history.GetHistoryFile(entry) == wxString(script.string()))
-            history.RemoveFileFromHistory(entry);
+        auto* document = wxDynamicCast(DocumentAt(count), CSQLDoc);
+        ASSERT_NE(document, nullptr);
+        const wxString expected = wxString(typed) + (way.opened ? wxString(way.opened) : document->GetText());
+        auto& editor = *wxDynamicCast(Editor(document), wxStyledTextCtrl);
+        for (int turn = 0; turn < 200 && editor.GetText().length() < expected.length(); ++turn)
+            Yield(1);
+        EXPECT_EQ(editor.GetText().utf8_string(), expected.utf8_string());
+        EXPECT_EQ(wxWindow::FindFocus(), &editor);
     }
 }
 
@@ -264,6 +372,66 @@ TEST_F(QueryWindowFocus, AChosenWindowsEditorTakesTheFocusAndTheListOffersTheAct
         EXPECT_EQ(offered, chosen == 1 ? 2 : 1) << "the list offers the active window";
         EXPECT_EQ(Active(), chosen);
         EXPECT_EQ(wxWindow::FindFocus(), Editor(DocumentAt(size_t(chosen))));
+    }
+}
+
+// "Fenster..." opens with the keyboard in its list, on the active window: Down or Up chooses
+// another window and Enter activates it, its editor taking the keys.
+TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen)
+{
+    for (int count = 0; count < 3; ++count)
+        NewWindow();
+    // Should a key reach a button, no file dialog waits for a person.
+    qvxtest::ChosenFile noFile{wxString()};
+    const struct
+    {
+        const char* keys;
+        int key;
+        int reached;
+    } cases[] = {{"Down", WXK_DOWN, 2}, {"Up", WXK_UP, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        Frame().GetNotebook()->SetSelection(1);
+        FocusIn(BrowserTree());
+        bool listFocused = false;
+        int offered = -1;
+        qvxtest::AnswerModal<CWindowListDlg>(
+            [&](CWindowListDlg& dialog)
+            {
+                wxListBox* list = nullptr;
+                for (wxWindow* child : dialog.GetChildren())
+                {
+                    if (auto* box = wxDynamicCast(child, wxListBox))
+                        list = box;
+                }
+                if (!list)
+                {
+                    ADD_FAILURE() << "no window list";
+                    dialog.EndModal(wxID_CANCEL);
+                    return;
+                }
+                // Raised, the dialog takes the keyboard also where no window manager gives it.
+                dialog.Raise();
+                for (int turn = 0; turn < 200 && !dialog.IsActive(); ++turn)
+                    Yield(1);
+                listFocused = wxWindow::FindFocus() == list;
+                offered = list->GetSelection();
+                wxUIActionSimulator person;
+                person.Char(c.key);
+                person.Char(WXK_RETURN);
+                for (int turn = 0; turn < 200 && dialog.IsShown(); ++turn)
+                    Yield(1);
+                if (dialog.IsShown())
+                    dialog.EndModal(wxID_CANCEL);
+            });
+        wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_WINDOWS_DIALOG)));
+        Frame().ProcessWindowEvent(command);
+        Yield();
+        EXPECT_TRUE(listFocused) << "the keyboard starts in the list";
+        EXPECT_EQ(offered, 1) << "the list offers the active window";
+        EXPECT_EQ(Active(), c.reached);
+        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
     }
 }
 
