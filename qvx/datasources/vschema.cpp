@@ -180,6 +180,11 @@ bool CVSchema::RefreshColumns(const QualifiedName& table, const wchar_t* column)
                   : catalog::Refresh<CODBCColumn>(m_Columns, KeyOf(table), &TableKeyOf<CODBCColumn>, say);
     refresh.covers = [column](const CODBCColumn& row)
     { return !Given(column) || Matches(row.m_strColumnName, column); };
+    // The one call also answers for relations the table list leaves out (PostgreSQL: the system
+    // schemas' tables and views, every index). Their columns belong to no cached table: kept, they
+    // would fill the lists of all columns and cost memory and every refresh their diff and notices.
+    if (allTables)
+        refresh.keeps = [this](const CODBCColumn& row) { return HoldsTableOf(row); };
     refresh.dispose = &CVSchema::Dispose;
     CODBCColumn cursor(m_pDatabase);
     // Every table: over the connection's catalog and schema, as the tables were read.
@@ -262,10 +267,7 @@ size_t CVSchema::GetTables(CVODBCObjectArray& out, const wchar_t* name) const
 {
     if (!name)
         return Append(out, &m_Tables, [](const CODBCTable&) { return true; });
-    const auto found = m_TablesByName.find(platform::AsciiLower(name));
-    if (found == m_TablesByName.end())
-        return out.size();
-    return Append(out, &found->second, [](const CODBCTable&) { return true; });
+    return Append(out, TablesNamed(name), [](const CODBCTable&) { return true; });
 }
 
 size_t CVSchema::GetTableNames(CStringArray& out, const wchar_t* name) const
@@ -426,6 +428,24 @@ void CVSchema::RemoveProcedure(std::unique_ptr<CODBCProcedures> procedure)
 void CVSchema::IndexTable(CODBCTable* table)
 {
     m_TablesByName[platform::AsciiLower(table->m_strName)].push_back(table);
+}
+
+const std::vector<CODBCTable*>* CVSchema::TablesNamed(const wxString& name) const
+{
+    const auto found = m_TablesByName.find(platform::AsciiLower(name));
+    return found == m_TablesByName.end() ? nullptr : &found->second;
+}
+
+bool CVSchema::HoldsTableOf(const CVODBCObject& row) const
+{
+    const std::vector<CODBCTable*>* tables = TablesNamed(row.m_strName);
+    return tables && std::any_of(tables->begin(), tables->end(),
+                                 [&row](const CODBCTable* table)
+                                 {
+                                     return table->m_strName == row.m_strName &&
+                                            table->m_strSchema == row.m_strSchema &&
+                                            table->m_strCatalog == row.m_strCatalog;
+                                 });
 }
 
 void CVSchema::UnindexTable(const CODBCTable* table)

@@ -53,7 +53,9 @@ public:
     void RefreshAll();
     // Tables and procedures: null arguments cover all, and the catalog call runs over the
     // connection's catalog and schema. The others run over the table's (procedure's) own; an empty
-    // table name in RefreshColumns covers every table in one catalog call over the connection's.
+    // table name in RefreshColumns covers every table in one catalog call over the connection's,
+    // which takes only the columns of the cached tables (a driver also answers for relations its
+    // table list leaves out: system schemas, indexes).
     // The BOOL refreshes answer FALSE for an empty table (procedure) name or a cursor that cannot
     // be opened, TRUE otherwise (even when the catalog call failed).
     void RefreshTables(const wchar_t* name, const wchar_t* type);
@@ -117,6 +119,11 @@ private:
     // Keeps m_TablesByName in step with the table array.
     void IndexTable(CODBCTable* table);
     void UnindexTable(const CODBCTable* table);
+    // The cached tables of a name (ignoring ASCII case), in cache order; null when there are none.
+    const std::vector<CODBCTable*>* TablesNamed(const wxString& name) const;
+    // Whether a table of exactly the row's catalog, schema and name is cached; a refresh's own test,
+    // not counted among the examined rows.
+    bool HoldsTableOf(const CVODBCObject& row) const;
     // Appends the rows (skipping slots emptied by a running refresh) that pass the test, counting
     // each row looked at.
     template <typename Rows, typename Test>

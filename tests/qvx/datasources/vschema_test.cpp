@@ -186,6 +186,65 @@ TEST_P(Cache, ColumnsOfAllTablesLoadAndRefreshInOneCall)
     EXPECT_TRUE(m_observer.Take().empty());
 }
 
+// The one catalog call for every table also answers for relations the table list leaves out
+// (PostgreSQL: the system schemas' tables and views, every index). Load and refresh keep and
+// announce the columns of the cached tables only, all of them, a new table's included.
+TEST_P(Cache, ColumnsOfAllTablesOnlyOfCachedTables)
+{
+    Reopen({L"CREATE TABLE t1 (a INTEGER PRIMARY KEY, b INTEGER)", L"CREATE INDEX i1 ON t1 (b)",
+            L"CREATE VIEW v1 AS SELECT b FROM t1"});
+    CVSchema& schema = m_database->GetSchema();
+    if (IsPostgres())
+    {
+        // No schema set: the whole database, pg_catalog and information_schema included.
+        schema.SetSchemaName(wxString());
+        m_database->RefreshSchema();
+    }
+    size_t strays = 0;
+    m_observer.onEvent = [&](const std::string& event, CVODBCObject* row)
+    {
+        if (event.rfind("Column", 0) == 0 && !schema.FindTable(row->GetQualifiedName()))
+            ++strays;
+    };
+    const auto own = [this](const wchar_t* table)
+    {
+        CStringArray names;
+        m_database->GetColumnNames(names, Own(table));
+        return std::vector<wxString>(names.begin(), names.end());
+    };
+    const auto expectOnlyCachedTables = [&](const char* step, size_t ownColumns)
+    {
+        SCOPED_TRACE(step);
+        std::vector<CVODBCObject*> columns;
+        m_database->GetColumns(columns, QualifiedName());
+        size_t unheld = 0, system = 0, mine = 0;
+        for (const CVODBCObject* column : columns)
+        {
+            const QualifiedName table = column->GetQualifiedName();
+            unheld += !schema.FindTable(table);
+            system += table.schema == L"pg_catalog" || table.schema == L"information_schema";
+            mine += table.schema == m_schema;
+        }
+        EXPECT_EQ(unheld, 0u) << "columns of tables the cache does not hold, of " << columns.size();
+        EXPECT_EQ(system, 0u);
+        EXPECT_EQ(mine, ownColumns);
+        EXPECT_EQ(strays, 0u) << "announced columns of tables the cache does not hold";
+        m_observer.Take();
+    };
+
+    const size_t calls = schema.GetColumnCalls().onUiThread;
+    schema.RefreshColumns(QualifiedName(), nullptr);
+    expectOnlyCachedTables("load", 3);
+
+    Execute(L"CREATE TABLE t2 (c INTEGER PRIMARY KEY)");
+    m_database->RefreshSchema();
+    expectOnlyCachedTables("refresh", 4);
+    EXPECT_EQ(own(L"t1"), (std::vector<wxString>{L"a", L"b"}));
+    EXPECT_EQ(own(L"v1"), std::vector<wxString>{L"b"});
+    EXPECT_EQ(own(L"t2"), std::vector<wxString>{L"c"});
+    EXPECT_EQ(schema.GetColumnCalls().onUiThread, calls + 2) << "a table's columns asked for again";
+}
+
 // The refresh's bookkeeping must not leave a hole per row between the rows it caches: a large
 // result read afterwards on the same heap (an export) pays for every free chunk in the many small
 // allocations a driver makes, and reads two to three times slower after a large catalog.
