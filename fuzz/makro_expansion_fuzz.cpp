@@ -1,5 +1,6 @@
 // Input: "name=value" lines, a form feed, then the text to expand (no form feed: all of it is the
-// text). Declared macros may refer to each other in any way; the expansion must always end.
+// text). A name starting with "L" declares a literal value. Declared macros may refer to each other
+// in any way; the expansion must always end, and the runner's form of it only takes marks away.
 
 #include "velkit/core/vmakros.h"
 
@@ -17,11 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const wxString& line : wxSplit(declarations, L'\n', L'\0'))
     {
         const wxString name = L"F" + line.BeforeFirst(L'=');
-        if (KT::MAKROS::DeclareMakro(name, line.AfterFirst(L'=').wc_str()))
+        const wxString value = line.AfterFirst(L'=');
+        const bool literal = name.StartsWith(L"FL");
+        if (literal ? KT::MAKROS::DeclareMakroText(name, value)
+                    : KT::MAKROS::DeclareMakro(name, value.wc_str()))
             declared.Add(name);
     }
     const CString expanded = KT::MAKROS::Makro(text);
     if (expanded.length() > 64u * 1024 * 1024)
+        __builtin_trap();
+    if (KT::MAKROS::ExpandStatement(text).length() > expanded.length())
         __builtin_trap();
     for (const wxString& name : declared)
         KT::MAKROS::DeleteMakro(name);
