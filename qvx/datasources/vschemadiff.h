@@ -151,25 +151,24 @@ private:
     std::size_t ScopeCount() const { return m_rows ? 1 : m_scopeKeys.size(); }
     Array* ScopeArray(std::size_t scope) { return m_rows ? m_rows : m_map->Lookup(m_scopeKeys[scope]); }
 
-    Array& ArrayFor(const Row& fetched, const CString*& key)
+    // The array the fetched row is filed in, null while nothing is cached under its key.
+    Array* ArrayFor(const Row& fetched, const CString*& key)
     {
         static const CString none;
         if (!m_map)
         {
             key = &none;
-            return *m_rows;
+            return m_rows;
         }
         m_keyOf(fetched, m_key);
         key = &m_key;
-        return m_map->LookupOrCreate(m_key);
+        return m_map->Lookup(m_key);
     }
 
-    // The cached row the fetched one is, updated; or a new one; or null when it is not kept.
-    Row* Take(const Row& fetched)
+    // The hash index over the rows under a key, built on its first use.
+    Index& IndexFor(const CString& key, const Array& array)
     {
-        const CString* key = nullptr;
-        Array& array = ArrayFor(fetched, key);
-        const std::wstring_view keyText(key->wc_str(), key->length());
+        const std::wstring_view keyText(key.wc_str(), key.length());
         auto place = m_indexes.find(keyText);
         if (place == m_indexes.end())
         {
@@ -179,22 +178,36 @@ private:
                 if (row)
                     place->second[row->HashKey()].Add(row.get());
         }
-        Index& index = place->second;
+        return place->second;
+    }
 
-        Candidates& candidates = index[fetched.HashKey()];
-        if (Row* row = candidates.Find([&fetched](const Row* cached) { return cached->IsEqual(fetched); }))
-        {
-            row->CopyFrom(fetched);
-            m_say.changed(row);
-            return row;
-        }
+    // The cached row the fetched one is, updated; or a new one; or null when it is not kept (a key
+    // nothing is cached under is made only for a row that is kept).
+    Row* Take(const Row& fetched)
+    {
+        const CString* key = nullptr;
+        Array* array = ArrayFor(fetched, key);
+        Candidates* candidates = array ? &IndexFor(*key, *array)[fetched.HashKey()] : nullptr;
+        if (candidates)
+            if (Row* row =
+                    candidates->Find([&fetched](const Row* cached) { return cached->IsEqual(fetched); }))
+            {
+                row->CopyFrom(fetched);
+                m_say.changed(row);
+                return row;
+            }
         if (keeps && !keeps(fetched))
             return nullptr;
+        if (!candidates)
+        {
+            array = &m_map->LookupOrCreate(*key);
+            candidates = &IndexFor(*key, *array)[fetched.HashKey()];
+        }
         auto created = std::make_unique<Row>();
         created->CopyFrom(fetched);
         Row* row = created.get();
-        array.push_back(std::move(created));
-        candidates.Add(row);
+        array->push_back(std::move(created));
+        candidates->Add(row);
         m_say.added(row);
         return row;
     }
