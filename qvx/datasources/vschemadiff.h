@@ -188,14 +188,15 @@ private:
         const CString* key = nullptr;
         Array* array = ArrayFor(fetched, key);
         Candidates* candidates = array ? &IndexFor(*key, *array)[fetched.HashKey()] : nullptr;
-        if (candidates)
-            if (Row* row =
-                    candidates->Find([&fetched](const Row* cached) { return cached->IsEqual(fetched); }))
-            {
-                row->CopyFrom(fetched);
-                m_say.changed(row);
-                return row;
-            }
+        Row* cached = candidates
+                          ? candidates->Find([&fetched](const Row* row) { return row->IsEqual(fetched); })
+                          : nullptr;
+        if (cached)
+        {
+            cached->CopyFrom(fetched);
+            m_say.changed(cached);
+            return cached;
+        }
         if (keeps && !keeps(fetched))
             return nullptr;
         if (!candidates)
