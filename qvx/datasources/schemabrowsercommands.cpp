@@ -23,7 +23,6 @@
 #include "shell/qorvexapp.h"
 #include "shell/textfunctions.h"
 
-#include "velkit/core/vmakros.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vtreectrl.h"
 
@@ -353,10 +352,10 @@ void CSchemaBrowserBar::OnScriptToClipboard(int command)
 {
     CVDSN dsn;
     CString statement;
-    // Other programs know no macros: the names as the database spells them, without the escape
-    // that keeps them whole in this program's runner.
+    // The window's text, escape included: pasted back into a query window it names the same
+    // objects (another program shows the "!" and names none).
     if (BuildTableStatement(command, dsn, statement))
-        CopyToClipboard(KT::MAKROS::UnescapeMakroKeys(statement));
+        CopyToClipboard(statement);
 }
 
 void CSchemaBrowserBar::OnScriptToFile(int command)

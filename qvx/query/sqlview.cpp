@@ -88,6 +88,7 @@ bool CSQLView::OnCreate(wxDocument* doc, long flags)
         frame->AttachEditor(GetCtrl());
     GetCtrl()->Bind(wxEVT_CONTEXT_MENU, &CSQLView::OnContextMenu, this);
     GetCtrl()->Bind(wxEVT_CHAR_HOOK, &CSQLView::OnEditorCharHook, this);
+    GetCtrl()->Bind(wxEVT_STC_AUTOCOMP_SELECTION, &CSQLView::OnListChoice, this);
     BindViewCommands();
     BindInsertCommands();
     return true;

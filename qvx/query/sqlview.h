@@ -106,7 +106,19 @@ private:
         AsGiven,
         Sorted,
     };
-    void ShowList(const CStringArray& entries, ListOrder order, int entered = 0);
+    // What a completion list offers: names (of tables, columns, data sources, or fixed words), which
+    // must reach the runner's statement as they are, or macro keys, which are there to be expanded.
+    enum class ListEntries
+    {
+        Names,
+        MacroKeys,
+    };
+    // The list shows the entries as they are spelt.
+    void ShowList(const CStringArray& entries, ListOrder order, int entered = 0,
+                  ListEntries offered = ListEntries::Names);
+    // A name chosen from the list goes in with the runner's escape (KT::MAKROS::EscapeMakroKeys)
+    // where it holds a macro key, so that "a$(.Year)b" names that table and not "a2026b".
+    void OnListChoice(wxStyledTextEvent& event);
     // The completion for the text before the caret; false when no trigger matched.
     bool CompleteTrigger();
     bool CompleteColumns(CVDatabase& database);
@@ -119,4 +131,6 @@ private:
     wxTimer m_RunTimer;
     // A keyword update after the running catalog refresh is queued.
     bool m_bKeywordUpdateQueued = false;
+    // What the completion list shown last offers.
+    ListEntries m_ListEntries = ListEntries::Names;
 };

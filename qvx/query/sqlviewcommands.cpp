@@ -69,14 +69,26 @@ const std::pair<const wchar_t*, int> DSN_TRIGGERS[] = {
     {L"FILE_DSN ", CVDSN::DSN_FILE},
 };
 
-// How much of the word that ends at the caret is typed, in the editor's positions: the list then
-// starts at that prefix, and a choice replaces it.
+// How much of the name that ends at the caret is typed, in the editor's positions: the list then
+// starts at that prefix, and a choice replaces it. A name runs back over word characters and "$",
+// which names may hold ("a$" finds "a$(.Year)b"; "$(" itself asks for the macro list).
 int TypedPrefixLength(wxStyledTextCtrl& editor)
 {
     if (!editor.GetSelectionEmpty())
         return 0;
     const int caret = editor.GetCurrentPos();
-    return caret - editor.WordStartPosition(caret, true);
+    int start = caret;
+    while (start > 0)
+    {
+        const int before = editor.WordStartPosition(start, true);
+        if (before < start)
+            start = before;
+        else if (editor.GetCharAt(start - 1) == '$')
+            --start;
+        else
+            break;
+    }
+    return caret - start;
 }
 
 void EnableWhen(wxUpdateUIEvent& event, bool enabled)
@@ -404,14 +416,31 @@ void CSQLView::OnContextMenu(wxContextMenuEvent& event)
 
 // ---- completion ----
 
-void CSQLView::ShowList(const CStringArray& entries, ListOrder order, int entered)
+void CSQLView::ShowList(const CStringArray& entries, ListOrder order, int entered, ListEntries offered)
 {
     if (entries.empty())
         return;
+    m_ListEntries = offered;
     // A list sorted by case would hide names from the case-insensitive search ("Zebra" before
     // "abc"), so the editor sorts it itself.
     GetCtrl()->AutoCompSetOrder(order == ListOrder::Sorted ? wxSTC_ORDER_PERFORMSORT : wxSTC_ORDER_PRESORTED);
     GetCtrl()->AutoCompShow(entered, wxJoin(entries, L'\n', 0));
+}
+
+void CSQLView::OnListChoice(wxStyledTextEvent& event)
+{
+    if (m_ListEntries != ListEntries::Names)
+        return;
+    const CString written = KT::MAKROS::EscapeMakroKeys(event.GetText());
+    if (written == event.GetText())
+        return;
+    // Cancelled here, the editor inserts nothing itself: the escaped name takes the typed prefix's
+    // place instead.
+    wxStyledTextCtrl* editor = GetCtrl();
+    editor->AutoCompCancel();
+    editor->SetTargetRange(event.GetPosition(), editor->GetCurrentPos());
+    editor->ReplaceTarget(written);
+    editor->GotoPos(editor->GetTargetEnd());
 }
 
 void CSQLView::ShowAutoCompletion(bool explicitCall)
@@ -434,7 +463,7 @@ bool CSQLView::CompleteTrigger()
     {
         CStringArray names;
         KT::MAKROS::GetMakroList(names);
-        ShowList(names, ListOrder::Sorted, 2);
+        ShowList(names, ListOrder::Sorted, 2, ListEntries::MacroKeys);
         return true;
     }
     const auto fixed = [this](const auto& triggers)
@@ -485,11 +514,13 @@ bool CSQLView::CompleteColumns(CVDatabase& database)
     database.GetTables(tables);
     const CString& quote = database.m_strQuoteChar;
     const bool quotes = !quote.empty() && quote != L" ";
-    // The name before the caret's dot, bare or in the driver's quotes, after the text given.
+    // The name before the caret's dot, bare or in the driver's quotes, after the text given; names
+    // written as the completion writes them, with the runner's escape.
     const auto typed = [this, &quote, quotes](const CString& before, const CString& name)
     {
-        return InputEquals(before + name + L".") ||
-               (quotes && InputEquals(before + quote + name + quote + L"."));
+        const CString written = KT::MAKROS::EscapeMakroKeys(name);
+        return InputEquals(before + written + L".") ||
+               (quotes && InputEquals(before + quote + written + quote + L"."));
     };
     // A table written with its schema is that table; one written alone may be any of its name.
     std::vector<const CVODBCObject*> qualified, alone;
@@ -497,7 +528,7 @@ bool CSQLView::CompleteColumns(CVDatabase& database)
     {
         if (!typed(CString(), table->m_strName))
             continue;
-        const CString& schema = table->m_strSchema;
+        const CString schema = KT::MAKROS::EscapeMakroKeys(table->m_strSchema);
         const bool withSchema =
             !schema.empty() && (typed(schema + L".", table->m_strName) ||
                                 (quotes && typed(quote + schema + quote + L".", table->m_strName)));

@@ -1,5 +1,7 @@
 #include "connectedsource.h"
 
+#include "velkit/core/vmakros.h"
+
 #include "platform/messages.h"
 #include "platform/odbc.h"
 #include "platform/odbctext.h"
@@ -7,6 +9,7 @@
 #include <wx/frame.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace qvxtest
 {
@@ -109,19 +112,35 @@ void ConnectedSource::DropTestTables()
     platform::OdbcEnvironment environment;
     platform::OdbcConnection connection(environment);
     connection.Connect(IsPostgres() ? PostgresConnectionText() : SqliteConnectionText());
-    for (const char* sql :
-         {"DROP VIEW IF EXISTS sb_view", "DROP TABLE IF EXISTS sb_child", "DROP TABLE IF EXISTS sb_parent",
-          "DROP TABLE IF EXISTS sb_lonely", "DROP TABLE IF EXISTS sb_new",
-          "DROP TABLE IF EXISTS \"sb_back\\ntab\"", "DROP TABLE IF EXISTS sb_x",
-          "DROP TABLE IF EXISTS \"SB_X\"", "DROP TABLE IF EXISTS sb_cols", "DROP TABLE IF EXISTS \"sb sel\"",
-          "DROP TABLE IF EXISTS sb_orders_2026", "DROP TABLE IF EXISTS \"sb_orders_$(SB.Year)\"",
-          "DROP TABLE IF EXISTS \"sb_a$(.Year)b\"", "DROP TABLE IF EXISTS \"sb_a$(x)b\"",
-          "DROP TABLE IF EXISTS \"sb_a$!(x)b\"", "DROP TABLE IF EXISTS \"sb_a$!!(x)b\"",
-          "DROP TABLE IF EXISTS \"sb_$!(\"", "DROP FUNCTION IF EXISTS sb_add(integer, integer)",
-          "DROP FUNCTION IF EXISTS \"sb_f$(.Year)\"(integer)", "DROP SCHEMA IF EXISTS sb_hr CASCADE",
-          "DROP SCHEMA IF EXISTS \"sb Sales\" CASCADE",
-          "DROP SCHEMA IF EXISTS sales CASCADE", "DROP SCHEMA IF EXISTS hr CASCADE",
-          "DROP SCHEMA IF EXISTS \"Sales Dept\" CASCADE", "DROP TABLE IF EXISTS plain_pub"})
+    // The table that "sb_a$(.Year)b" names once expanded.
+    const std::string expandedYearTable =
+        "DROP TABLE IF EXISTS sb_a" + KT::MAKROS::Makro(L"$(.Year)").utf8_string() + "b";
+    for (const char* sql : {"DROP VIEW IF EXISTS sb_view",
+                            "DROP TABLE IF EXISTS sb_child",
+                            "DROP TABLE IF EXISTS sb_parent",
+                            "DROP TABLE IF EXISTS sb_lonely",
+                            "DROP TABLE IF EXISTS sb_new",
+                            "DROP TABLE IF EXISTS \"sb_back\\ntab\"",
+                            "DROP TABLE IF EXISTS sb_x",
+                            "DROP TABLE IF EXISTS \"SB_X\"",
+                            "DROP TABLE IF EXISTS sb_cols",
+                            "DROP TABLE IF EXISTS \"sb sel\"",
+                            "DROP TABLE IF EXISTS sb_orders_2026",
+                            "DROP TABLE IF EXISTS \"sb_orders_$(SB.Year)\"",
+                            "DROP TABLE IF EXISTS \"sb_a$(.Year)b\"",
+                            "DROP TABLE IF EXISTS \"sb_a$(x)b\"",
+                            "DROP TABLE IF EXISTS \"sb_a$!(x)b\"",
+                            "DROP TABLE IF EXISTS \"sb_a$!!(x)b\"",
+                            "DROP TABLE IF EXISTS \"sb_$!(\"",
+                            "DROP FUNCTION IF EXISTS sb_add(integer, integer)",
+                            "DROP FUNCTION IF EXISTS \"sb_f$(.Year)\"(integer)",
+                            "DROP SCHEMA IF EXISTS sb_hr CASCADE",
+                            "DROP SCHEMA IF EXISTS \"sb Sales\" CASCADE",
+                            "DROP SCHEMA IF EXISTS sales CASCADE",
+                            "DROP SCHEMA IF EXISTS hr CASCADE",
+                            "DROP SCHEMA IF EXISTS \"Sales Dept\" CASCADE",
+                            "DROP TABLE IF EXISTS plain_pub",
+                            expandedYearTable.c_str()})
     {
         const std::string kind = sql;
         if (!IsPostgres() &&

@@ -630,21 +630,25 @@ TEST_F(SchemaBrowserCommandsPostgres, TextsReachTheWindowTheClipboardAndTheFile)
 }
 
 // Tables whose names hold macro text or the runner's escape itself, side by side with distinct
-// rows: each generated statement, run as generated, reaches its own table and column and no other;
-// the clipboard names the table as the database spells it.
+// rows and with the tables their macros would name: each generated statement, run as generated in
+// its window or pasted from the clipboard into a query window, reaches its own table and column
+// and no other. The clipboard holds the window's text, escape included.
 void SchemaBrowserCommands::MacroTextInATableNameStaysTheName()
 {
     const qvxtest::MakroScope makros({{L"SB.Year", L"2026"}});
+    const wxString year = KT::MAKROS::Makro(L"$(.Year)");
+    ASSERT_EQ(year.length(), 4u) << year;
     ASSERT_TRUE(Connect());
     SwitchScriptOptionsOff();
     const struct
     {
-        const wchar_t* name;
-        const wchar_t* written; // as a generated statement writes it
+        wxString name;
+        wxString written; // as a generated statement writes it
         int rows;
     } tables[] = {
         {L"sb_orders_2026", L"sb_orders_2026", 3},
         {L"sb_orders_$(SB.Year)", L"sb_orders_$!(SB.Year)", 1},
+        {L"sb_a" + year + L"b", L"sb_a" + year + L"b", 8},
         {L"sb_a$(.Year)b", L"sb_a$!(.Year)b", 2},
         {L"sb_a$(x)b", L"sb_a$!(x)b", 4},
         {L"sb_a$!(x)b", L"sb_a$!!(x)b", 5},
@@ -654,7 +658,7 @@ void SchemaBrowserCommands::MacroTextInATableNameStaysTheName()
     std::map<wxString, int> expected;
     for (const auto& table : tables)
     {
-        const wxString quoted = wxString::Format(L"\"%s\"", table.name);
+        const wxString quoted = L"\"" + table.name + L"\"";
         Execute({(L"CREATE TABLE " + quoted + L" (\"v$!(c)\" INTEGER)").wc_str()});
         for (int row = 0; row < table.rows; ++row)
             Execute({wxString::Format(L"INSERT INTO %s VALUES (%d)", quoted, row).wc_str()});
@@ -669,6 +673,16 @@ void SchemaBrowserCommands::MacroTextInATableNameStaysTheName()
         statement.Replace(L"(1=0)", L"(1=1)");
         EXPECT_EQ(FrameAfterItsRun().Execute(statement.wc_str(), false), 1) << statement;
     };
+    // The clipboard's statement pasted into the newest query window, in place of its text.
+    const auto pasted = [this](int command)
+    {
+        Command(command);
+        auto* view = wxDynamicCast(NewestDocument()->GetFirstView(), CSQLView);
+        wxStyledTextCtrl& editor = *view->GetCtrl();
+        editor.ClearAll();
+        editor.Paste();
+        return editor.GetText();
+    };
     const auto expectRows = [&]
     {
         for (const auto& [quoted, rows] : expected)
@@ -677,34 +691,52 @@ void SchemaBrowserCommands::MacroTextInATableNameStaysTheName()
 
     for (const auto& table : tables)
     {
+        if (table.name == table.written)
+            continue; // a table that another name's macro would name
         SCOPED_TRACE(table.name);
-        if (table.name == wxString(L"sb_orders_2026"))
-            continue; // the table the first name's macro would name
-        const wxString quoted = wxString::Format(L"\"%s\"", table.name);
-        const wxString named = Named(wxString::Format(L"\"%s\"", table.written));
+        const wxString quoted = L"\"" + table.name + L"\"";
+        const wxString named = Named(L"\"" + table.written + L"\"");
+        const wxString column = L"\"v$!!(c)\"";
         Select(TableItem(table.name));
 
-        Command(ID_DELETE_TO_CLIPBOARD);
-        EXPECT_EQ(ClipboardText(), L"DELETE FROM " + Named(quoted));
-
         Command(ID_OPEN_TABLE);
-        EXPECT_EQ(NewestDocument()->GetText(), L"SELECT \"v$!!(c)\"\n  FROM " + named + L";\n\n");
+        EXPECT_EQ(NewestDocument()->GetText(), L"SELECT " + column + L"\n  FROM " + named + L";\n\n");
         FrameAfterItsRun();
+        EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), wxString::Format(L"%d", table.rows))
+            << "the rows of the named table";
+        const wxString select = pasted(ID_SELECT_TO_CLIPBOARD);
+        EXPECT_EQ(select, L"SELECT " + column + L"\n  FROM " + named);
+        run(select);
         EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), wxString::Format(L"%d", table.rows))
             << "the rows of the named table";
 
         Command(ID_INSERT_TO_EDITOR);
-        run(NewestDocument()->GetText());
-        ++expected[quoted];
+        const wxString insert = NewestDocument()->GetText();
+        run(insert);
+        const wxString pastedInsert = pasted(ID_INSERT_TO_CLIPBOARD);
+        EXPECT_EQ(pastedInsert, insert);
+        run(pastedInsert);
+        expected[quoted] += 2;
+        expectRows();
+
+        Command(ID_DELETE_TO_EDITOR);
+        const wxString remove = NewestDocument()->GetText();
+        EXPECT_EQ(remove, L"DELETE FROM " + named);
+        const wxString pastedDelete = pasted(ID_DELETE_TO_CLIPBOARD);
+        EXPECT_EQ(pastedDelete, remove);
+        run(pastedDelete + L" WHERE " + column + L" = 0");
+        --expected[quoted];
         expectRows();
 
         Command(ID_UPDATE_TO_EDITOR);
-        run(NewestDocument()->GetText());
+        const wxString update = NewestDocument()->GetText();
+        const wxString pastedUpdate = pasted(ID_UPDATE_TO_CLIPBOARD);
+        EXPECT_EQ(pastedUpdate, update);
+        run(pastedUpdate);
         EXPECT_EQ(Rows(Named(quoted) + L" WHERE \"v$!(c)\" = 7"), wxString::Format(L"%d", expected[quoted]));
+        expectRows();
 
-        Command(ID_DELETE_TO_EDITOR);
-        EXPECT_EQ(NewestDocument()->GetText(), L"DELETE FROM " + named);
-        run(NewestDocument()->GetText());
+        run(remove);
         expected[quoted] = 0;
         expectRows();
     }

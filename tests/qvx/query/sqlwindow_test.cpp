@@ -5,6 +5,8 @@
 
 #include "velkit/ui/vdockablepane.h"
 
+#include <wx/choice.h>
+
 #include <cwchar>
 
 using namespace sqlwindowtest;
@@ -614,6 +616,99 @@ TEST_F(SqlWindow, InsertColumnsShowsThePickerWithoutItsCheckBox)
               L"t." + database->QuoteIdentifier(L"a") + L",t." + database->QuoteIdentifier(L"b"));
     for (const wxString& name : {selected, expanded})
         database->ExecuteDirect(L"DROP TABLE \"" + name + L"\"", rows);
+}
+
+// A name chosen from the editor's lists ("Tabelle...", the completion after "from ", after typed
+// letters and after a table's point, the column picker) goes in with the runner's escape where it
+// holds a macro key, and as it is spelt elsewhere: run, the text reads the table it names, not the
+// one the macro would give.
+TEST_F(SqlWindow, NamesChosenFromTheListsReachTheirTables)
+{
+    FixedClock clock; // "$(.Year)" is 2024
+    Connect();
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    int rows = 0;
+    for (const wchar_t* statement :
+         {L"DROP TABLE IF EXISTS \"sw_a$(.Year)b\"", L"DROP TABLE IF EXISTS sw_a2024b",
+          L"CREATE TABLE \"sw_a$(.Year)b\" (\"n$(.Year)\" INTEGER)",
+          L"INSERT INTO \"sw_a$(.Year)b\" VALUES (1)", L"CREATE TABLE sw_a2024b (n2024 INTEGER)",
+          L"INSERT INTO sw_a2024b VALUES (1), (2)"})
+        ASSERT_TRUE(database.ExecuteDirect(statement, rows)) << statement;
+    database.RefreshSchema();
+    CSQLDoc* document = Open();
+    View(*document).Activate(true);
+    wxStyledTextCtrl& editor = Editor(*document);
+
+    enum class List
+    {
+        TableCommand, // "Tabelle..."
+        Typed,        // the completion as a typed character asks for it
+        CtrlSpace,
+    };
+    const struct
+    {
+        const wchar_t* before; // typed before the list opens
+        List list;
+        const wchar_t* chosen; // the start of the entry chosen; none: the one the list starts at
+        const wchar_t* after;  // typed after the choice
+        const wchar_t* text;   // the editor's text then
+        int rows;              // read by a run of the text; 0: not run
+    } cases[] = {
+        {L"SELECT * FROM \"", List::TableCommand, L"sw_a$(", L"\"", L"SELECT * FROM \"sw_a$!(.Year)b\"", 1},
+        {L"SELECT * FROM \"", List::TableCommand, L"sw_a2", L"\"", L"SELECT * FROM \"sw_a2024b\"", 2},
+        {L"SELECT * FROM \"sw_a$", List::CtrlSpace, nullptr, L"\"", L"SELECT * FROM \"sw_a$!(.Year)b\"", 1},
+        {L"SELECT * FROM sw_a2", List::CtrlSpace, nullptr, L"", L"SELECT * FROM sw_a2024b", 2},
+        {L"select * from ", List::Typed, L"sw_a$(", L"", L"select * from sw_a$!(.Year)b", 0},
+        {L"SELECT \"sw_a$!(.Year)b\".", List::Typed, nullptr, L"", L"SELECT \"sw_a$!(.Year)b\".n$!(.Year)",
+         0},
+        {L"SELECT sw_a$!(.Year)b.", List::Typed, nullptr, L"", L"SELECT sw_a$!(.Year)b.n$!(.Year)", 0},
+    };
+    for (const auto& step : cases)
+    {
+        SCOPED_TRACE(step.text);
+        editor.ClearAll();
+        editor.AddText(step.before);
+        if (step.list == List::TableCommand)
+            Command(*document, ID_INSERT_TABLE);
+        else
+            View(*document).ShowAutoCompletion(step.list == List::CtrlSpace);
+        if (!editor.AutoCompActive())
+        {
+            ADD_FAILURE() << "no list";
+            continue;
+        }
+        if (step.chosen)
+            editor.AutoCompSelect(step.chosen);
+        editor.AutoCompComplete();
+        editor.AddText(step.after);
+        EXPECT_EQ(editor.GetText(), step.text);
+        if (step.rows == 0)
+            continue;
+        RunAndWait(*document);
+        EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), wxString::Format(L"%d", step.rows))
+            << Output(*document);
+    }
+
+    // The column picker, its table chosen in its list.
+    editor.SetText(L"SELECT ");
+    editor.GotoPos(editor.GetLength());
+    qvxtest::AnswerModal<CSelectColumnsDlg>(
+        [](CSelectColumnsDlg& dialog)
+        {
+            qvxtest::ChooseEntry(
+                dynamic_cast<wxChoice&>(*dialog.FindWindow(platform::WindowId(CSelectColumnsDlg::IDC_TABLE))),
+                L"sw_a$(.Year)b");
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    Command(*document, ID_INSERT_COLUMNS);
+    editor.GotoPos(editor.GetLength()); // the caret stays in front of an inserted piece
+    editor.AddText(L" FROM \"sw_a$!(.Year)b\" WHERE \"n$!(.Year)\" = 1");
+    EXPECT_EQ(editor.GetText(), L"SELECT \"n$!(.Year)\" FROM \"sw_a$!(.Year)b\" WHERE \"n$!(.Year)\" = 1");
+    RunAndWait(*document);
+    EXPECT_EQ(KT::MAKROS::Makro(L"$(.AffectedRows)"), L"1") << Output(*document);
+
+    for (const wchar_t* statement : {L"DROP TABLE \"sw_a$(.Year)b\"", L"DROP TABLE sw_a2024b"})
+        database.ExecuteDirect(statement, rows);
 }
 
 TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKeepsReportsOut)
