@@ -292,6 +292,9 @@ void CVSciView::OnFilePrintPreview(wxCommandEvent&)
     auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(GetFrame()), GetDocumentTitle());
     frame->Initialize();
     frame->Show();
+    // Raised, it takes the keyboard (Escape closes it): showing alone leaves the keys with the window
+    // it disables, with a window manager and without one.
+    frame->Raise();
 }
 
 void CVSciView::OnFilePageSetup(wxCommandEvent&)

@@ -226,6 +226,19 @@ TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
         ASSERT_TRUE(item.IsOk()) << "no item for " << table;
         tree.SelectItem(item);
     };
+    // The SELECT script of a table into a new window, the column picker shown and answered by
+    // `answer` (given the main window, which has the keyboard as the picker opens).
+    const auto selectScriptAfterPicker =
+        [&](const std::function<void(CSelectColumnsDlg&, const std::string&)>& answer)
+    {
+        select(L"fw_typed");
+        m_app->m_Options.SchemaBrowser.ShowSelectColDlg = 1;
+        std::string mainWindow = Xdotool("getwindowfocus");
+        mainWindow.erase(mainWindow.find_last_not_of("\n") + 1);
+        qvxtest::AnswerModal<CSelectColumnsDlg>([&](CSelectColumnsDlg& dialog)
+                                                { answer(dialog, mainWindow); });
+        browserCommand(SchemaBrowserCommand::ID_SELECT_TO_EDITOR);
+    };
     const std::string typed = "qwz";
     const std::string type = "type --delay 1 " + typed;
     struct Way
@@ -269,18 +282,42 @@ TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
         {"SELECT script after the column picker's OK",
          [&]
          {
-             select(L"fw_typed");
-             m_app->m_Options.SchemaBrowser.ShowSelectColDlg = 1;
              // Typed once the picker has gone and the main window has the keyboard again.
-             std::string mainWindow = Xdotool("getwindowfocus");
-             mainWindow.erase(mainWindow.find_last_not_of("\n") + 1);
-             qvxtest::AnswerModal<CSelectColumnsDlg>(
-                 [&](CSelectColumnsDlg& dialog)
+             selectScriptAfterPicker(
+                 [&](CSelectColumnsDlg& dialog, const std::string& mainWindow)
                  {
                      qvxtest::PressButton(dialog, wxID_OK);
                      Xdotool("windowfocus --sync " + mainWindow + " " + type);
                  });
-             browserCommand(SchemaBrowserCommand::ID_SELECT_TO_EDITOR);
+         },
+         nullptr},
+        {"SELECT script after Enter in the column picker as it opens",
+         [&]
+         {
+             // The keys go to the main window, as where no window manager hands the picker the
+             // keyboard; the toolkit passes them on to the picker while it is modal.
+             selectScriptAfterPicker(
+                 [&](CSelectColumnsDlg&, const std::string& mainWindow)
+                 { Xdotool("windowfocus --sync " + mainWindow + " key Return " + type); });
+         },
+         nullptr},
+        {"SELECT script after Enter in the column picker's alias field",
+         [&]
+         {
+             selectScriptAfterPicker(
+                 [&](CSelectColumnsDlg& dialog, const std::string& mainWindow)
+                 {
+                     wxWindow* alias = dialog.FindWindow(platform::WindowId(CSelectColumnsDlg::IDC_ALIAS));
+                     if (!alias)
+                     {
+                         ADD_FAILURE() << "no alias field";
+                         dialog.EndModal(wxID_CANCEL);
+                         return;
+                     }
+                     // Enter in the alias field, and the keys typed right after it.
+                     alias->SetFocus();
+                     Xdotool("windowfocus --sync " + mainWindow + " key Return " + type);
+                 });
          },
          nullptr},
     };

@@ -13,8 +13,12 @@
 #include <wx/dcmemory.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
+#include <wx/print.h>
+#include <wx/uiaction.h>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 namespace
 {
@@ -357,4 +361,40 @@ TEST_F(CVSciViewPrintTest, MarginsTakeTheirShareOfThePage)
     EXPECT_GT(pages.size(), plainPages);
     EXPECT_FALSE(Inked(pages.front(), 0, 90)) << "nothing above the top margin";
     EXPECT_TRUE(Inked(pages.front(), 96, 140)) << "the header starts at the margin";
+}
+
+// The print preview takes the keyboard when it opens: Escape, pressed through the X server, closes it
+// without a click first, where the window that opened it had the keys.
+TEST_F(CVSciViewPrintTest, EscapeClosesThePreviewAtOnce)
+{
+    FillLines(3);
+    const auto yieldUntil = [](const std::function<bool()>& done)
+    {
+        for (int turn = 0; turn < 200 && !done(); ++turn)
+        {
+            wxMilliSleep(5);
+            wxYield();
+        }
+    };
+    m_frame->Raise();
+    yieldUntil([this] { return m_frame->IsActive(); });
+    ASSERT_TRUE(m_frame->IsActive());
+    Command(ID_FILE_PRINT_PREVIEW);
+    const auto preview = []() -> wxPreviewFrame*
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+                return frame;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(preview(), nullptr);
+    yieldUntil([&preview] { return preview()->IsShownOnScreen(); });
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    yieldUntil([&preview] { return !preview(); });
+    EXPECT_EQ(preview(), nullptr) << "Escape reached the preview";
+    if (wxPreviewFrame* left = preview())
+        left->Close(true);
+    wxYield();
 }
