@@ -420,9 +420,9 @@ int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* s
 }
 
 int CVRecordsetReader::ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed,
-                                     int& rows)
+                                     int& rows, bool readOnly)
 {
-    return ReadFrom(database, rows, READING_CANCELLED,
+    return ReadFrom(database, rows, readOnly ? QUERY_CANCELLED : READING_CANCELLED,
                     [&executed](platform::OdbcConnection& connection)
                     { return std::make_unique<platform::Recordset>(connection, std::move(executed)); });
 }

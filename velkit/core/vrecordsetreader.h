@@ -40,8 +40,10 @@ public:
     virtual int Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows);
     // Reads the result set of a statement that has already run on the database, as Read reads a
     // SELECT's: for a statement whose result set only showed once it ran, so it runs only once.
-    // Cancelling stops only the reading: the report says that the statement ran and its changes stay.
-    int ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed, int& rows);
+    // Cancelling stops only the reading: for a statement that only reads (readOnly) the report is a
+    // SELECT's; for any other it says that the statement ran and its changes stay.
+    int ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed, int& rows,
+                      bool readOnly);
     // Whether the person cancelled the last read before its end.
     bool WasReadCancelled() const { return m_bReadCancelled; }
     // The reader's own page and then those of the active observers in a modal sheet with the title,

@@ -3,6 +3,7 @@
 #include "vreport.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 
@@ -42,6 +43,118 @@ bool BeginsWith(const CString& statement, const wchar_t* word)
             return false;
     }
     return true;
+}
+
+// A character of a word: letters, digits, "_" and "$" as names use them; any character beyond
+// ASCII counts as a letter.
+bool IsWordCharacter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
+           c == L'$' || c > 0x7F;
+}
+
+// Walks a statement's tokens as the splitter reads its text: comments are skipped, a literal or a
+// quoted name ('…' or "…") is one token, so is a word, and any other character is a token of its
+// own. Nothing is copied: a statement may be megabytes long.
+class Tokens
+{
+public:
+    explicit Tokens(const CString& statement) : m_text(statement.wc_str()), m_length(statement.length()) {}
+
+    // Moves to the next token; false after the last.
+    bool Next();
+    // Whether the token begins with the text (ASCII letters in any case).
+    bool StartsWith(const wchar_t* text) const { return Matches(text, false); }
+    // Whether the token is the word, whole (ASCII letters in any case).
+    bool Is(const wchar_t* word) const { return Matches(word, true); }
+    // Moves on to the next token that is one of the words; false when none comes.
+    bool FindAny(std::initializer_list<const wchar_t*> words);
+
+private:
+    bool Matches(const wchar_t* text, bool whole) const;
+    bool Opens(size_t i, wchar_t first, wchar_t second) const
+    {
+        return i + 1 < m_length && m_text[i] == first && m_text[i + 1] == second;
+    }
+
+    const wchar_t* m_text;
+    size_t m_length;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+};
+
+bool Tokens::Next()
+{
+    size_t i = m_end;
+    for (;;)
+    {
+        while (i < m_length && IsWhiteSpace(m_text[i]))
+            ++i;
+        if (Opens(i, L'-', L'-'))
+        {
+            while (i < m_length && m_text[i] != L'\n')
+                ++i;
+        }
+        else if (Opens(i, L'/', L'*'))
+        {
+            // The "*" opens the comment and cannot close it again, as in "/*/".
+            i += 2;
+            while (i < m_length && !Opens(i, L'*', L'/'))
+                ++i;
+            i = std::min(i + 2, m_length);
+        }
+        else
+            break;
+    }
+    m_begin = i;
+    if (i >= m_length)
+    {
+        m_end = i;
+        return false;
+    }
+    const wchar_t first = m_text[i++];
+    if (first == L'\'' || first == L'"')
+    {
+        // A doubled quote ends this token and opens the next, which goes on inside the quotes.
+        while (i < m_length && m_text[i] != first)
+            ++i;
+        i = std::min(i + 1, m_length);
+    }
+    else if (IsWordCharacter(first))
+    {
+        while (i < m_length && IsWordCharacter(m_text[i]))
+            ++i;
+    }
+    m_end = i;
+    return true;
+}
+
+bool Tokens::Matches(const wchar_t* text, bool whole) const
+{
+    size_t i = m_begin;
+    for (; *text; ++text, ++i)
+    {
+        if (i >= m_end || platform::AsciiUpper(m_text[i]) != platform::AsciiUpper(*text))
+            return false;
+    }
+    return !whole || i == m_end;
+}
+
+bool Tokens::FindAny(std::initializer_list<const wchar_t*> words)
+{
+    while (Next())
+    {
+        if (std::any_of(words.begin(), words.end(), [this](const wchar_t* word) { return Is(word); }))
+            return true;
+    }
+    return false;
+}
+
+// The runner reads a statement whose first token begins with SELECT ("SELECTED" too), so it is
+// known to return rows before it runs.
+bool IsSelect(const Tokens& first)
+{
+    return first.StartsWith(L"SELECT");
 }
 } // namespace
 
@@ -230,7 +343,24 @@ bool CVSQL::IsSingleSelectStmt(std::int64_t index) const
         index = 0;
     if (m_statements.empty())
         return false;
-    return BeginsWith(m_statements[size_t(index)], L"SELECT");
+    Tokens tokens(m_statements[size_t(index)]);
+    return tokens.Next() && IsSelect(tokens);
+}
+
+bool CVSQL::IsReadOnlyStmt(const CString& statement)
+{
+    Tokens tokens(statement);
+    if (!tokens.Next())
+        return false;
+    if (IsSelect(tokens) || tokens.Is(L"VALUES") || tokens.Is(L"SHOW"))
+        return true;
+    if (tokens.Is(L"WITH"))
+        return !tokens.FindAny(
+            {L"INSERT", L"UPDATE", L"DELETE", L"MERGE", L"CREATE", L"DROP", L"ALTER", L"TRUNCATE", L"CALL"});
+    // EXPLAIN ANALYZE runs the statement it explains; ANALYSE is the other spelling.
+    if (tokens.Is(L"EXPLAIN"))
+        return !tokens.FindAny({L"ANALYZE", L"ANALYSE"});
+    return false;
 }
 
 bool CVSQL::IsQvxCmd(std::int64_t index) const

@@ -31,9 +31,15 @@ public:
     const CString& GetAt(std::int64_t index) const;
     bool IsSingleStmt() const { return m_statements.size() == 1; }
     bool IsScript() const { return false; }
-    // Whether the statement begins with SELECT (any case, after leading white space). An index of
-    // -1 or beyond the count stands for the first statement; the count itself gives false.
+    // Whether the statement begins with SELECT (any case, after leading white space and comments).
+    // An index of -1 or beyond the count stands for the first statement; the count itself gives
+    // false.
     bool IsSingleSelectStmt(std::int64_t index) const;
+    // Whether the statement only reads, so it changes neither data nor the catalog: it begins with
+    // SELECT (as above), VALUES or SHOW; with EXPLAIN and holds no ANALYZE; or with WITH and holds
+    // none of INSERT, UPDATE, DELETE, MERGE, CREATE, DROP, ALTER, TRUNCATE, CALL. Words count
+    // whole, in any case, outside literals, quoted names and comments.
+    static bool IsReadOnlyStmt(const CString& statement);
     // Whether the statement begins with "#"; false outside the list.
     bool IsQvxCmd(std::int64_t index) const;
 

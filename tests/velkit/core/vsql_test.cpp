@@ -191,3 +191,72 @@ TEST(Splitter, SelectAndScriptTests)
     EXPECT_FALSE(CVSQL(L"").IsSingleSelectStmt(-1));
     EXPECT_TRUE(CVSQL(L"SELECT 1;").IsSingleStmt());
 }
+
+// A statement that only reads leaves data and catalog alone. Its words count outside literals,
+// quoted names and comments, whole and in any case.
+TEST(Splitter, ReadOnlyStatements)
+{
+    const struct
+    {
+        const wchar_t* statement;
+        bool readOnly;
+    } cases[] = {
+        {L"SELECT 1", true},
+        {L"  select * from t", true},
+        {L"SELECT * INTO t2 FROM t", true},
+        {L"(SELECT 1) UNION (SELECT 2)", false},
+        {L"WITH t AS (SELECT 1) SELECT * FROM t", true},
+        {L"with t as (select 1) select * from t", true},
+        {L"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r",
+         true},
+        {L"WITH d AS (DELETE FROM t RETURNING a) SELECT a FROM d", false},
+        {L"WITH d AS(delete FROM t RETURNING *)SELECT * FROM d", false},
+        {L"WITH t AS (SELECT 1)INSERT INTO x SELECT * FROM t", false},
+        {L"with t as (select 1) update x set a = 1", false},
+        {L"WITH s AS (SELECT 1) MERGE INTO x USING s ON true WHEN MATCHED THEN DO NOTHING", false},
+        {L"WITH t AS (SELECT 1) SELECT * FROM t FOR UPDATE", false},
+        {L"WITH t AS (SELECT 'INSERT' AS s) SELECT s FROM t", true},
+        {L"WITH t AS (SELECT 'it''s DROP' AS s) SELECT s FROM t", true},
+        {L"WITH t AS (SELECT 1 AS \"DROP\") SELECT \"DROP\" FROM t", true},
+        {L"WITH t AS (SELECT 1 AS \"x\"\"truncate\") SELECT * FROM t", true},
+        {L"WITH t AS (SELECT inserted_at, created, updated_by, dropped, callback, a$delete FROM x) "
+         L"SELECT * FROM t",
+         true},
+        {L"WITH t AS (SELECT 1) /* DELETE later */ SELECT * FROM t", true},
+        {L"WITH t AS (SELECT 1) -- DROP it\nSELECT * FROM t", true},
+        {L"WITH t AS (SELECT a-1, a/2 FROM x) SELECT * FROM t", true},
+        {L"WITH t AS (SELECT '--' AS s) DELETE FROM x", false},
+        {L"WITH t AS (SELECT '/*' AS s) DELETE FROM x", false},
+        {L"WITH t AS (SELECT \"it's\" FROM x) DELETE FROM y", false},
+        {L"WITH t AS (SELECT 1) -- it's\nDELETE FROM x", false},
+        {L"WITHOUT t", false},
+        {L"VALUES (1, 2), (3, 4)", true},
+        {L"values(1)", true},
+        {L"SHOW server_encoding", true},
+        {L"SHOWING x", false},
+        {L"EXPLAIN SELECT 1", true},
+        {L"explain query plan select 1", true},
+        {L"EXPLAIN DELETE FROM t", true},
+        {L"EXPLAIN VERBOSE SELECT analyzed, 'ANALYZE', \"analyze\" FROM t -- analyze", true},
+        {L"EXPLAIN ANALYZE SELECT 1", false},
+        {L"explain analyse select 1", false},
+        {L"EXPLAIN (ANALYZE) SELECT 1", false},
+        {L"EXPLAIN (FORMAT JSON, analyze true) SELECT 1", false},
+        {L"EXPLAIN ANALYZE VERBOSE DELETE FROM t", false},
+        {L"/* first */ -- a note\n  WITH t AS (SELECT 1) SELECT * FROM t", true},
+        {L"/* WITH t AS (SELECT 1) SELECT */ DELETE FROM t", false},
+        {L"-- SELECT\nDROP TABLE t", false},
+        {L"INSERT INTO t VALUES (1)", false},
+        {L"UPDATE t SET a = 1", false},
+        {L"PRAGMA table_info(t)", false},
+        {L"CALL p()", false},
+        {L"{ CALL p() }", false},
+        {L"", false},
+        {L"-- only a comment", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.statement).utf8_string());
+        EXPECT_EQ(CVSQL::IsReadOnlyStmt(c.statement), c.readOnly);
+    }
+}

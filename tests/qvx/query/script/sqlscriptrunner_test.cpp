@@ -394,7 +394,8 @@ struct CatalogRefreshes : CDSNObserver
 };
 
 // A statement that returns rows is read as a SELECT is, whatever its first word; one without rows
-// reports its affected rows. Only a SELECT leaves the catalog alone.
+// reports its affected rows. A statement that only reads leaves the catalog alone; any other
+// refreshes it.
 TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
 {
     const bool postgres = GetParam() == Backend::Postgres;
@@ -411,20 +412,30 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         const wchar_t* result;
         // The count reported: read or affected rows; -2 when it is the driver's own.
         int rows;
+        bool refreshes;
     } cases[] = {
-        {L"SELECT a FROM qvx_run ORDER BY a", true, true, L"1 x 2: 1, 1", 2},
-        {L"WITH t AS (SELECT 6 AS n) SELECT * FROM t", true, true, L"1 x 1: 6, 1", 1},
-        {L"  with t AS (SELECT a FROM qvx_run) SELECT a FROM t ORDER BY a", true, true, L"1 x 2: 1, 1", 2},
+        {L"SELECT a FROM qvx_run ORDER BY a", true, true, L"1 x 2: 1, 1", 2, false},
+        {L"WITH t AS (SELECT 6 AS n) SELECT * FROM t", true, true, L"1 x 1: 6, 1", 1, false},
+        {L"  with t AS (SELECT a FROM qvx_run) SELECT a FROM t ORDER BY a", true, true, L"1 x 2: 1, 1", 2,
+         false},
+        {L"WITH t AS (SELECT 'DELETE' AS s) SELECT s FROM t", true, true, L"1 x 1: DELETE, 1", 1, false},
         // The SQLite driver runs VALUES as a statement without a result set.
-        {L"VALUES (1, 2), (3, 4)", false, true, L"2 x 2: 1, 1", 2},
-        {L"PRAGMA table_info(qvx_run)", true, false, L"6 x 2: 0, 1", 2},
-        {L"EXPLAIN SELECT a FROM qvx_run", true, true, postgres ? L"1 x 1: " : L"8 x ", -2},
-        {L"SHOW server_encoding", false, true, L"1 x 1: UTF8, 1", 1},
-        {L"UPDATE qvx_run SET a = a + 10", true, true, L"", 2},
-        {L"INSERT INTO qvx_run (a) VALUES (7)", true, true, L"", 1},
-        {L"CREATE TABLE qvx_gone (a INTEGER)", true, true, L"", -2},
-        {L"DROP TABLE qvx_gone", true, true, L"", -2},
+        {L"VALUES (1, 2), (3, 4)", false, true, L"2 x 2: 1, 1", 2, false},
+        {L"PRAGMA table_info(qvx_run)", true, false, L"6 x 2: 0, 1", 2, true},
+        {L"EXPLAIN SELECT a FROM qvx_run", true, true, postgres ? L"1 x 1: " : L"8 x ", -2, false},
+        {L"EXPLAIN ANALYZE SELECT a FROM qvx_run", false, true, L"1 x ", -2, true},
+        {L"SHOW server_encoding", false, true, L"1 x 1: UTF8, 1", 1, false},
+        {L"UPDATE qvx_run SET a = a + 10", true, true, L"", 2, true},
+        {L"INSERT INTO qvx_run (a) VALUES (7)", true, true, L"", 1, true},
+        // The PostgreSQL source streams through a cursor, on which the driver refuses a changing WITH.
+        {L"WITH t AS (SELECT 8 AS n) INSERT INTO qvx_run (a) SELECT n FROM t", true, false, L"", -2, true},
+        // Judged as it runs, its macros expanded.
+        {L"WITH t AS (SELECT 9 AS n) $(qvx_verb) INTO qvx_run (a) SELECT n FROM t", true, false, L"", -2,
+         true},
+        {L"CREATE TABLE qvx_gone (a INTEGER)", true, true, L"", -2, true},
+        {L"DROP TABLE qvx_gone", true, true, L"", -2, true},
     };
+    KT::MAKROS::DeclareMakro(L"qvx_verb", L"INSERT");
     ResultSets results;
     m_runner.AddObserver(&results);
     for (const auto& c : cases)
@@ -448,10 +459,10 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         {
             EXPECT_TRUE(results.read.empty()) << results.read[0];
         }
-        if (wxString(c.sql).StartsWith(L"SELECT"))
-            EXPECT_EQ(refreshes.tables, 0);
-        else
+        if (c.refreshes)
             EXPECT_GT(refreshes.tables, 0);
+        else
+            EXPECT_EQ(refreshes.tables, 0);
         if (c.rows != -2)
         {
             EXPECT_EQ(affected, wxString::Format(L"%d", c.rows));
@@ -463,6 +474,7 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         }
     }
     m_runner.RemoveObserver(&results);
+    KT::MAKROS::DeleteMakro(L"qvx_verb");
 }
 
 // A script goes on with the count of rows such a statement returned.
@@ -476,6 +488,31 @@ TEST_P(ScriptSql, ScriptsGoOnWithTheRowsOfAStatementThatReturnsThem)
     EXPECT_EQ(m_result, 1);
     EXPECT_TRUE(Has(lines, L"64 fertig"));
     EXPECT_TRUE(Has(lines, L"64 Es waren 2 Zeilen von den Datenbank-Operationen betroffen."));
+}
+
+// A statement that only reads, cancelled while its rows are read, reports as a cancelled SELECT
+// does: the rows read up to the cancel are its count, and the catalog is left alone.
+TEST_P(ScriptSql, CancellingTheRowsOfAReadOnlyStatementReportsAsASelectDoes)
+{
+    const wxString numbers =
+        L"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) SELECT i FROM n";
+    for (const wxString& sql : {L"SELECT i FROM (" + numbers + L") s", numbers})
+    {
+        SCOPED_TRACE(sql.utf8_string());
+        EscapeAfter escape(0);
+        qvxtest::MessageBoxAnswers person({wxYES});
+        CatalogRefreshes refreshes(Dsn(GetParam()));
+        const std::vector<wxString> lines = Run(sql);
+        EXPECT_EQ(m_result, 1) << lines.back();
+        ASSERT_FALSE(person.texts.empty());
+        EXPECT_EQ(person.texts.front(), L"Möchten Sie die laufende Abfrage abbrechen?");
+        EXPECT_TRUE(Has(lines, L"64 Die Abfrage wurde vom Benutzer abgebrochen."));
+        EXPECT_FALSE(HasStart(lines, L"64 Das Lesen der Zeilen wurde vom Benutzer abgebrochen."));
+        // The reader asks from the twelfth row on.
+        EXPECT_EQ(Makro(L".AffectedRows"), L"12");
+        EXPECT_TRUE(Has(lines, L"64 Es waren 12 Zeilen von der Datenbank-Operation betroffen."));
+        EXPECT_EQ(refreshes.tables, 0);
+    }
 }
 
 // A name that the catalog holds reaches the database as it is, whatever it holds: a stored
