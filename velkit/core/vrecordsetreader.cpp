@@ -207,9 +207,11 @@ void CVRecordsetReader::SendReport(const CVReport& report, int toMain)
         ::SendReport(report, platform::WindowHandle());
 }
 
+// The text holds what came from outside or from an expanded line (a driver's message, a statement's
+// words): it is kept as it is, not unescaped or expanded again.
 void CVRecordsetReader::Error(const wchar_t* text, int keepDetail)
 {
-    KT::MAKROS::SetMakroValue(ERROR_TEXT, text);
+    KT::MAKROS::SetMakroText(ERROR_TEXT, text);
     m_report.SetError(text, keepDetail ? nullptr : L"");
     SendReport(0);
 }
