@@ -1,11 +1,66 @@
 // Input: "name=value" lines, a form feed, then the text to expand (no form feed: all of it is the
 // text). A name starting with "L" declares a literal value. Declared macros may refer to each other
 // in any way; the expansion must always end, and the runner's form of it only takes marks away.
+// The text is also defined as a script's macro (DEFINE, then a chain of DEFINE and REDEFINE over
+// it): where its expansion is complete, using the macro gives what the text gives in its place.
 
 #include "velkit/core/vmakros.h"
+#include "velkit/core/vrecordsetreader.h"
 
 #include <cstddef>
 #include <cstdint>
+
+namespace
+{
+// Whether the text's expansion can stand as a DEFINE's quoted value word and means the same there:
+// it holds nothing the tokeniser reads (quotes, escapes, braces, line ends; a NUL ends the line),
+// and its typed parts hold no key a second expansion would find (a cycle stopped the first, or the
+// key of a macro the check defines) and no "!" a second unescaping would take (an escape typed in a
+// value, which the definition takes, as documented).
+bool Definable(const CVMakros::ExpandedParts& expansion)
+{
+    const CString expanded = CVMakros::Joined(expansion);
+    if (expanded.empty() || expanded.find_first_of(L"\"\\\n\r{}") != wxString::npos ||
+        expanded.find(L'\0') != wxString::npos)
+        return false;
+    for (const CVMakros::ExpandedPart& part : expansion)
+    {
+        if (part.kind == MakroValue::Expanded &&
+            (part.text.find(L'!') != wxString::npos || part.text.find(L"$(F=") != wxString::npos ||
+             KT::MAKROS::Makro(part.text) != part.text))
+            return false;
+    }
+    return true;
+}
+
+// DEFINE over the text, then a chain of DEFINE and REDEFINE over that macro: each macro gives what
+// the text gives in its place.
+void CheckDefinedMakros(const wxString& text)
+{
+    const CVMakros::ExpandedParts expansion = KT::MAKROS::ExpandStatementParts(text);
+    if (!Definable(expansion))
+        return;
+    const CString expected = CVMakros::Joined(expansion);
+    const struct
+    {
+        const wchar_t* name;
+        wxString line;
+    } steps[] = {{L"F=p", L"DEFINE MAKRO F=p \"" + text + L"\""},
+                 {L"F=q", L"DEFINE MAKRO F=q \"$(F=p)\""},
+                 {L"F=p", L"REDEFINE MAKRO F=p \"<$(F=q)>\""}};
+    CVRecordsetReader reader;
+    for (const auto& step : steps)
+    {
+        if (reader.CmdParts(nullptr, KT::MAKROS::ExpandStatementParts(step.line), 0) != RSRCMD_DONE)
+            __builtin_trap();
+    }
+    if (KT::MAKROS::ExpandStatement(L"$(F=q)") != expected ||
+        KT::MAKROS::ExpandStatement(L"$(F=p)") != L"<" + expected + L">")
+        __builtin_trap();
+    KT::MAKROS::DeleteMakro(L"F=p");
+    KT::MAKROS::DeleteMakro(L"F=q");
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -29,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (KT::MAKROS::ExpandStatement(text).length() > expanded.length())
         __builtin_trap();
+    CheckDefinedMakros(text);
     for (const wxString& name : declared)
         KT::MAKROS::DeleteMakro(name);
     return 0;

@@ -66,6 +66,7 @@ void CTextExport::SetDefaults()
 {
     const CTextExportSettings& page = m_pPage->m_values;
     m_strWorkingFileName = page.m_strFileName;
+    m_bWorkingFileNameExpanded = false;
     m_strWorkingLineEnd = page.m_strLineEnd.ToStdWstring();
     SetSeparator(page.m_nSeparatorMode == CTextExportSettings::SEPARATOR_OTHER ? page.m_strSeparator
                                                                                : wxString(L"\t"));
@@ -119,6 +120,7 @@ RSRCmdResult CTextExport::OnRSRCmd(CVRecordsetReader* reader, platform::OdbcConn
     if (Is(key, L"FILENAME"))
     {
         m_strWorkingFileName = value;
+        m_bWorkingFileNameExpanded = true;
         return RSRCMD_DONE;
     }
     if (Is(key, L"SEPARATOR"))
@@ -146,7 +148,8 @@ int CTextExport::OnRSRBegin(CVRecordsetReader* reader, platform::OdbcConnection*
         return 0;
     Info(reader, FormatString(L"[%s]: Plugin aktiv.", GetName()).wc_str(), 1);
     m_file.Clear();
-    const CString name = KT::MAKROS::Makro(m_strWorkingFileName, L"");
+    const CString name =
+        m_bWorkingFileNameExpanded ? m_strWorkingFileName : KT::MAKROS::Makro(m_strWorkingFileName, L"");
     wxString reason;
     if (!m_file.Open(name, reason))
     {

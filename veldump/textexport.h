@@ -58,7 +58,10 @@ private:
 
     std::unique_ptr<CTextExportPP> m_pPage;
     int m_nWorkingActive = 0;
+    // The page's file name is expanded when a result set opens the file; one that TEXTEXPORT
+    // FILENAME gave comes from a line the runner has expanded already and is used as it is.
     CString m_strWorkingFileName;
+    bool m_bWorkingFileNameExpanded = false;
     CTextExportFile m_file;
     int m_nError = 0;
     // Kept as standard strings: they are handed to the file for every cell without a copy.

@@ -307,6 +307,69 @@ TEST(Program, AConfigurationFolderNamedLikeAMacroIsUsedAsGiven)
     EXPECT_FALSE(fs::exists(expanded / "out.txt"));
 }
 
+// A script's own macros over a folder named like a macro keep its name as given: a macro defined
+// over ".WorkingDir" names that folder on disk and at the database, a "$!(" in the folder's name
+// keeps its "!", the text export writes where its file name says, and a working folder redefined
+// below the configuration folder is the real one (a script of its own: REDEFINE acts already in
+// the check pass). Beside each given folder stands the one a wrong expansion would name.
+TEST(Program, ScriptMacrosOverAFolderNamedLikeAMacroKeepItsName)
+{
+    const fs::path root = qvxtest::GetSandbox().root / "defined";
+    const std::time_t now = std::time(nullptr);
+    const std::string year = std::to_string(1900 + std::localtime(&now)->tm_year);
+    const std::string table = "seen" + std::to_string(getpid());
+    const std::string defineScript =
+        "CONNECT USER_DSN " + std::string(qvxtest::SQLITE_DSN) + ";\nCREATE TABLE " + table +
+        " (v TEXT);\n"
+        "DEFINE MAKRO p \"$(.WorkingDir)/defined.txt\";\n"
+        "OPEN FILE \"$(p)\";\nWRITE FILE \"$(p)\" \"da\";\nCLOSE FILE \"$(p)\";\n"
+        "INSERT INTO " +
+        table +
+        " VALUES ('$(p)');\n"
+        "TEXTEXPORT ON;\nTEXTEXPORT COLNAMES OFF;\nTEXTEXPORT FILENAME \"$(.WorkingDir)/export.csv\";\n"
+        "SELECT v FROM " +
+        table + ";\nDROP TABLE " + table + ";\nEXIT SHUTDOWN;\n";
+    const std::string redefineScript = "REDEFINE MAKRO .WorkingDir \"$(.ConfigDir)/sub\";\n"
+                                       "OPEN FILE \"$(.WorkingDir)/r.txt\";\n"
+                                       "WRITE FILE \"$(.WorkingDir)/r.txt\" \"da\";\n"
+                                       "CLOSE FILE \"$(.WorkingDir)/r.txt\";\nEXIT SHUTDOWN;\n";
+    const struct
+    {
+        std::string given;
+        std::string wrong;
+    } cases[] = {{"c$(.Year)x", "c" + year + "x"}, {"c$!(.Year)x", "c$(.Year)x"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        fs::remove_all(root);
+        const fs::path given = root / c.given;
+        const fs::path wrong = root / c.wrong;
+        for (const fs::path& folder : {given, wrong})
+            fs::create_directories(folder / "sub");
+        std::ofstream(given / "qvx.config")
+            << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN
+               "\" activated=\"1\"/></plugins></qvx.config>";
+        for (const std::string& text : {defineScript, redefineScript})
+        {
+            const fs::path script = root / "defined.qsl";
+            std::ofstream(script) << text;
+            ProgramRun run;
+            const pid_t pid = Start({"-noregistry", "-autostart", "-cd", given.c_str(), script.c_str()});
+            ASSERT_NE(pid, 0);
+            AwaitEnd(pid, 60s, run);
+            ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal or did not end by itself\n"
+                                               << run.errors;
+        }
+        EXPECT_EQ(ReadText(given / "defined.txt"), "da");
+        EXPECT_EQ(ReadText(given / "export.csv"), (given / "defined.txt").string() + "\r\n")
+            << "the text the database got";
+        EXPECT_EQ(ReadText(given / "sub" / "r.txt"), "da");
+        for (const char* name : {"defined.txt", "export.csv", "sub/r.txt"})
+            EXPECT_FALSE(fs::exists(wrong / name)) << name;
+    }
+    fs::remove_all(root);
+}
+
 namespace
 {
 // A display of the test's own with a window manager on it, which places every window the program

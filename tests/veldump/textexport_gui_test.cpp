@@ -26,6 +26,7 @@ namespace
 constexpr int IDC_ACTIVE = 5008;
 constexpr int IDC_ROWNUMBERS = 5010;
 constexpr int IDC_SEPARATOR = 5012;
+constexpr int IDC_FILENAME = 5014;
 constexpr int IDC_TAB = 5015;
 constexpr int IDC_OTHER = 5016;
 constexpr int IDC_INFO = 5000;
@@ -110,6 +111,31 @@ TEST_F(ExportWindows, ThePageSetsTheWindowsExport)
                  qvxtest::PressButton(sheet, wxID_OK);
              });
     EXPECT_EQ(Export(window), "AB\r\nab\r\n");
+}
+
+// The page's file name was typed there, not in a script line: it is expanded once, when a result
+// set opens the file, so its macros name what they hold when the export starts.
+TEST_F(ExportWindows, ThePagesFileNameIsExpandedWhenTheFileOpens)
+{
+    const std::filesystem::path home = qvxtest::GetSandbox().home;
+    const std::filesystem::path folder = home / "page$(.ExportTestNo)";
+    std::filesystem::create_directories(folder);
+    KT::MAKROS::DeclareMakroText(L".ExportTestDir", wxString(folder.string()));
+    KT::MAKROS::DeclareMakro(L".ExportTestNo", L"1");
+    ExportWindow window(m_kernel);
+    Settings(
+        window,
+        [&](CVPropertySheet& sheet)
+        {
+            Find<wxCheckBox>(sheet, IDC_ACTIVE)->SetValue(true);
+            Find<wxTextCtrl>(sheet, IDC_FILENAME)->ChangeValue(L"$(.ExportTestDir)/p$(.ExportTestNo).csv");
+            qvxtest::PressButton(sheet, wxID_OK);
+        });
+    KT::MAKROS::SetMakroValue(L".ExportTestNo", L"2");
+    window.Pass(&m_connection, {}, L"SELECT 'a' AS A");
+    KT::MAKROS::DeleteMakro(L".ExportTestDir");
+    KT::MAKROS::DeleteMakro(L".ExportTestNo");
+    EXPECT_EQ(FileBytes(folder / "p2.csv"), "A\r\na\r\n");
 }
 
 // "Eigenschaften (Defaults)" seeds the windows opened afterwards; open ones keep their own values.

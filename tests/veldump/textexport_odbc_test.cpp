@@ -228,24 +228,33 @@ TEST_P(TextExport, LineBreaksInValuesReadBackAsTheDatabaseHoldsThem)
     EXPECT_EQ(ReadBack(Export(window, {}, select), ";"), expected);
 }
 
-// A relative name is reported saved under its absolute path; macros in it are expanded at the open.
-TEST_P(TextExport, NamesAreExpandedAndReportedWhole)
+// A relative name is reported saved under its absolute path. A name from a TEXTEXPORT line comes
+// as the runner's expansion gave it and is used as it is: a folder named like a macro is the one
+// written into, not the one a second expansion would name.
+TEST_P(TextExport, ScriptNamesAreUsedAsExpandedAndReportedWhole)
 {
     ExportWindow window(m_kernel);
-    KT::MAKROS::DeclareMakro(L".ExportTestDir", wxString(qvxtest::GetSandbox().home.string()));
+    const std::filesystem::path home = qvxtest::GetSandbox().home;
+    KT::MAKROS::DeclareMakroText(L".ExportTestDir", wxString(home.string()));
+    KT::MAKROS::DeclareMakro(L".ExportTestNo", L"1");
+    for (const char* folder : {"x$(.ExportTestNo)y", "x1y"})
+        std::filesystem::create_directories(home / folder);
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(qvxtest::GetSandbox().home);
+    std::filesystem::current_path(home);
     window.Pass(m_connection.get(), {L"TEXTEXPORT ON", L"TEXTEXPORT FILENAME rel.csv"}, L"SELECT 1 AS \"A\"");
-    window.Pass(m_connection.get(), {L"TEXTEXPORT ON", L"TEXTEXPORT FILENAME $(.ExportTestDir)/m.csv"},
-                L"SELECT 2 AS \"A\"");
+    const wxString line =
+        KT::MAKROS::ExpandStatement(L"TEXTEXPORT FILENAME $(.ExportTestDir)/x$!(.ExportTestNo)y/m.csv");
+    window.Pass(m_connection.get(), {L"TEXTEXPORT ON", line}, L"SELECT 2 AS \"A\"");
     std::filesystem::current_path(previous);
     KT::MAKROS::DeleteMakro(L".ExportTestDir");
-    const wxString home = qvxtest::GetSandbox().home.string();
+    KT::MAKROS::DeleteMakro(L".ExportTestNo");
     const std::vector<wxString> infos = window.ReportTexts(REPORT_INFO);
-    EXPECT_NE(std::find(infos.begin(), infos.end(),
-                        L"[Text Export]: Datei '" + home + L"/rel.csv' wurde gespeichert."),
-              infos.end());
-    EXPECT_EQ(FileBytes(qvxtest::GetSandbox().home / "m.csv"), "A\r\n2\r\n");
+    EXPECT_NE(
+        std::find(infos.begin(), infos.end(),
+                  L"[Text Export]: Datei '" + wxString(home.string()) + L"/rel.csv' wurde gespeichert."),
+        infos.end());
+    EXPECT_EQ(FileBytes(home / "x$(.ExportTestNo)y" / "m.csv"), "A\r\n2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home / "x1y" / "m.csv"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TextExport, testing::Values(Backend::Sqlite, Backend::Postgres),

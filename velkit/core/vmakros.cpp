@@ -59,13 +59,35 @@ bool ReadTimeMakro(const CString& key, CString& value)
     return false;
 }
 
-CString StoredForm(const wchar_t* value)
+// Adds a part to the end, joined to the last one when both are of one kind: the text around the
+// values stays one piece, so a key that a value's edge forms with it is found.
+void Append(CVMakros::ExpandedParts& parts, const CVMakros::ExpandedPart& part)
+{
+    if (part.text.empty())
+        return;
+    if (!parts.empty() && parts.back().kind == part.kind)
+        parts.back().text += part.text;
+    else
+        parts.push_back(part);
+}
+
+// The form a value is kept in: never empty, the empty text stored as "(EMPTY)".
+CVMakros::ExpandedParts StoredForm(const CVMakros::ExpandedParts& value)
+{
+    CVMakros::ExpandedParts stored;
+    for (const CVMakros::ExpandedPart& part : value)
+        Append(stored, part);
+    if (stored.empty())
+        stored.push_back({EMPTY_VALUE, MakroValue::Expanded});
+    return stored;
+}
+
+// A value given as one text; null is stored as "(NULL)".
+CVMakros::ExpandedParts FromText(const wchar_t* value, MakroValue kind)
 {
     if (!value)
-        return NULL_VALUE;
-    if (!*value)
-        return EMPTY_VALUE;
-    return value;
+        return {{NULL_VALUE, MakroValue::Expanded}};
+    return {{value, kind}};
 }
 
 // Built on first use, so callers from other libraries' static initialisation find it ready.
@@ -89,25 +111,48 @@ CString CVMakros::Format(const CString& name)
 
 bool CVMakros::DeclareMakro(const wxString& name, const wchar_t* value, MakroValue kind)
 {
-    return m_entries.emplace(Format(name), Entry{StoredForm(value), kind}).second;
+    return DeclareMakro(name, FromText(value, kind));
+}
+
+bool CVMakros::DeclareMakro(const wxString& name, const ExpandedParts& value)
+{
+    return m_entries.emplace(Format(name), Entry{StoredForm(value)}).second;
 }
 
 bool CVMakros::SetMakro(const wxString& name, const wchar_t* value, MakroValue kind)
 {
+    return Change(name, FromText(value, kind), !value || !*value);
+}
+
+bool CVMakros::SetMakro(const wxString& name, const ExpandedParts& value)
+{
+    return Change(name, value, Joined(value).empty());
+}
+
+bool CVMakros::Change(const wxString& name, const ExpandedParts& value, bool empty)
+{
     const auto entry = m_entries.find(Format(name));
     if (entry == m_entries.end())
         return false;
-    const bool keepsNumber = IsNumber(entry->second.value) && (!value || !*value);
-    entry->second = {keepsNumber ? CString(L"0") : StoredForm(value), kind};
+    const bool keepsNumber = empty && IsNumber(Joined(entry->second.parts));
+    entry->second.parts = keepsNumber ? ExpandedParts{{L"0", MakroValue::Expanded}} : StoredForm(value);
     return true;
 }
 
-CString CVMakros::ValueOf(Position entry) const
+CString CVMakros::Joined(const ExpandedParts& parts)
 {
-    CString value;
-    if (!ReadTimeMakro(entry->first, value))
-        value = entry->second.value;
-    return value;
+    CString text;
+    for (const ExpandedPart& part : parts)
+        text += part.text;
+    return text;
+}
+
+CVMakros::ExpandedParts CVMakros::ValueOf(Position entry) const
+{
+    CString now;
+    if (ReadTimeMakro(entry->first, now))
+        return {{now, MakroValue::Expanded}};
+    return entry->second.parts;
 }
 
 bool CVMakros::GetMakro(const wxString& name, CString& value) const
@@ -115,7 +160,7 @@ bool CVMakros::GetMakro(const wxString& name, CString& value) const
     const auto entry = m_entries.find(Format(name));
     if (entry == m_entries.end())
         return false;
-    value = ValueOf(entry);
+    value = Joined(ValueOf(entry));
     return true;
 }
 
@@ -134,7 +179,7 @@ bool CVMakros::GetMakroList(CStringArray& out) const
 void CVMakros::GetNextMakro(Position& position, CString& key, CString& value) const
 {
     key = position->first;
-    value = ValueOf(position);
+    value = Joined(ValueOf(position));
     ++position;
 }
 
@@ -150,20 +195,16 @@ void CVMakros::ReadEnvironmentVariables(CStringArray&) const {}
 
 CString CVMakros::Expand(const wxString& text, const wchar_t* defaultValue) const
 {
-    CString result;
-    for (const ExpandedPart& part : ExpandParts(text, defaultValue))
-        result += part.text;
-    return result;
+    return Joined(ExpandParts(text, defaultValue));
 }
 
 // Each entry replaces all its occurrences in the text around the literal values; any replacement
 // restarts the walk from the first entry while a "$" is left there, so values holding other keys
 // are expanded in turn. A literal value becomes a part of its own, which no later walk searches, so
 // neither it nor its edges with the text beside it can form a key.
-std::vector<CVMakros::ExpandedPart> CVMakros::ExpandParts(const wxString& text,
-                                                          const wchar_t* defaultValue) const
+CVMakros::ExpandedParts CVMakros::ExpandParts(const wxString& text, const wchar_t* defaultValue) const
 {
-    std::vector<ExpandedPart> parts{{text, MakroValue::Expanded}};
+    ExpandedParts parts{{text, MakroValue::Expanded}};
     if (text.find(L"$(") == wxString::npos)
         return parts;
     const size_t maxLength = 2 * text.length() + MAX_EXPANSION_GROWTH;
@@ -186,10 +227,10 @@ std::vector<CVMakros::ExpandedPart> CVMakros::ExpandParts(const wxString& text,
             }
             if (!found)
                 continue;
-            CString value = ValueOf(entry);
-            if (value.empty() && defaultValue)
-                value = defaultValue;
-            std::vector<ExpandedPart> expanded = Replaced(parts, entry->first, {value, entry->second.kind});
+            ExpandedParts value = ValueOf(entry);
+            if (defaultValue && Joined(value).empty())
+                value = {{defaultValue, MakroValue::Expanded}};
+            ExpandedParts expanded = Replaced(parts, entry->first, value);
             size_t length = 0;
             for (const ExpandedPart& part : expanded)
                 length += part.text.length();
@@ -208,33 +249,28 @@ std::vector<CVMakros::ExpandedPart> CVMakros::ExpandParts(const wxString& text,
     return parts;
 }
 
-// Every occurrence of the key in the searched parts replaced by the value: an expanded value goes
-// into the text, a literal one splits the text around it.
-std::vector<CVMakros::ExpandedPart> CVMakros::Replaced(const std::vector<ExpandedPart>& parts,
-                                                       const CString& key, const ExpandedPart& value)
+// Every occurrence of the key in the searched parts replaced by the value's parts: its expanded
+// parts join the text around them, its literal ones split it.
+CVMakros::ExpandedParts CVMakros::Replaced(const ExpandedParts& parts, const CString& key,
+                                           const ExpandedParts& value)
 {
-    std::vector<ExpandedPart> result;
+    ExpandedParts result;
     for (const ExpandedPart& part : parts)
     {
         if (part.kind != MakroValue::Expanded)
-            result.push_back(part);
-        else if (value.kind == MakroValue::Expanded)
         {
             result.push_back(part);
-            result.back().text.Replace(key, value.text);
+            continue;
         }
-        else
+        size_t start = 0;
+        for (size_t found = part.text.find(key); found != wxString::npos; found = part.text.find(key, start))
         {
-            size_t start = 0;
-            for (size_t found = part.text.find(key); found != wxString::npos;
-                 found = part.text.find(key, start))
-            {
-                result.push_back({part.text.substr(start, found - start), MakroValue::Expanded});
-                result.push_back(value);
-                start = found + key.length();
-            }
-            result.push_back({part.text.substr(start), MakroValue::Expanded});
+            Append(result, {part.text.substr(start, found - start), MakroValue::Expanded});
+            for (const ExpandedPart& piece : value)
+                Append(result, piece);
+            start = found + key.length();
         }
+        Append(result, {part.text.substr(start), MakroValue::Expanded});
     }
     return result;
 }
@@ -293,6 +329,13 @@ bool DeclareMakroText(const wxString& name, const wxString& value)
     return TheMakros().DeclareMakro(name, value.wc_str(), MakroValue::Literal);
 }
 
+bool DeclareMakroParts(const wxString& name, const CVMakros::ExpandedParts& value)
+{
+    if (QueuedOffUiThread([name = CString(name), value] { DeclareMakroParts(name, value); }))
+        return true;
+    return TheMakros().DeclareMakro(name, value);
+}
+
 bool DeleteMakro(const wxString& name)
 {
     if (QueuedOffUiThread([name = CString(name)] { DeleteMakro(name); }))
@@ -339,6 +382,13 @@ bool SetMakroText(const wxString& name, const wchar_t* value)
     return TheMakros().SetMakro(name, value ? value : L"", MakroValue::Literal);
 }
 
+bool SetMakroParts(const wxString& name, const CVMakros::ExpandedParts& value)
+{
+    if (QueuedOffUiThread([name = CString(name), value] { SetMakroParts(name, value); }))
+        return true;
+    return TheMakros().SetMakro(name, value);
+}
+
 bool SetMakroValueByInt(const wxString& name, std::int64_t value)
 {
     if (QueuedOffUiThread([name = CString(name), value] { SetMakroValueByInt(name, value); }))
@@ -359,10 +409,18 @@ CString Makro(const wxString& text, const wchar_t* defaultValue)
 
 CString ExpandStatement(const wxString& text)
 {
-    CString statement;
-    for (const CVMakros::ExpandedPart& part : TheMakros().ExpandParts(text, L""))
-        statement += part.kind == MakroValue::Literal ? part.text : UnescapeMakroKeys(part.text);
-    return statement;
+    return CVMakros::Joined(ExpandStatementParts(text));
+}
+
+CVMakros::ExpandedParts ExpandStatementParts(const wxString& text)
+{
+    CVMakros::ExpandedParts parts = TheMakros().ExpandParts(text, L"");
+    for (CVMakros::ExpandedPart& part : parts)
+    {
+        if (part.kind == MakroValue::Expanded)
+            part.text = UnescapeMakroKeys(part.text);
+    }
+    return parts;
 }
 
 CString EscapeMakroKeys(const wxString& text)

@@ -23,14 +23,6 @@ enum class MakroValue
 class CVMakros
 {
 public:
-    struct Entry
-    {
-        CString value;
-        MakroValue kind = MakroValue::Expanded;
-    };
-    using Entries = std::map<CString, Entry>;
-    using Position = Entries::const_iterator;
-
     // One piece of an expanded text: the text around the values (and the expanded values in it), or
     // a literal value.
     struct ExpandedPart
@@ -38,6 +30,16 @@ public:
         CString text;
         MakroValue kind;
     };
+    using ExpandedParts = std::vector<ExpandedPart>;
+
+    // A value is a sequence of parts: one for a value declared or set as a whole, several for one
+    // that a script defined from a text mixing typed text and literal values.
+    struct Entry
+    {
+        ExpandedParts parts;
+    };
+    using Entries = std::map<CString, Entry>;
+    using Position = Entries::const_iterator;
 
     explicit CVMakros(bool loadEnvironment = true);
     virtual ~CVMakros() = default;
@@ -45,10 +47,13 @@ public:
     // False, and no change, when the name is declared already. Null is stored as "(NULL)", the
     // empty text as "(EMPTY)".
     bool DeclareMakro(const wxString& name, const wchar_t* value, MakroValue kind = MakroValue::Expanded);
+    // The same for a value in parts; no parts, or empty ones only, is the empty text.
+    bool DeclareMakro(const wxString& name, const ExpandedParts& value);
     // False when the name is not declared. A number set to null or empty becomes "0". The value's
     // kind is the one given, whatever it was before.
     bool SetMakro(const wxString& name, const wchar_t* value, MakroValue kind = MakroValue::Expanded);
-    // The stored value, or the current time for a time macro.
+    bool SetMakro(const wxString& name, const ExpandedParts& value);
+    // The stored value as one text, or the current time for a time macro.
     bool GetMakro(const wxString& name, CString& value) const;
     bool DeleteMakro(const wxString& name);
     bool GetMakroList(CStringArray& out) const;
@@ -63,17 +68,21 @@ public:
     void ReadEnvironmentVariables(CStringArray& out) const;
 
     CString Expand(const wxString& text, const wchar_t* defaultValue) const;
-    // The expansion in pieces, literal values apart from the text around them.
-    std::vector<ExpandedPart> ExpandParts(const wxString& text, const wchar_t* defaultValue) const;
+    // The expansion in pieces, literal values apart from the text around them; a value's literal
+    // parts become literal parts of the result.
+    ExpandedParts ExpandParts(const wxString& text, const wchar_t* defaultValue) const;
+    // The parts as one text.
+    static CString Joined(const ExpandedParts& parts);
 
 protected:
     // "$(" name ")", or the name itself when it already starts with "$(".
     static CString Format(const CString& name);
 
 private:
-    CString ValueOf(Position entry) const;
-    static std::vector<ExpandedPart> Replaced(const std::vector<ExpandedPart>& parts, const CString& key,
-                                              const ExpandedPart& value);
+    // empty: whether the value counts as empty, so that a number becomes "0".
+    bool Change(const wxString& name, const ExpandedParts& value, bool empty);
+    ExpandedParts ValueOf(Position entry) const;
+    static ExpandedParts Replaced(const ExpandedParts& parts, const CString& key, const ExpandedParts& value);
 
     Entries m_entries;
 };
@@ -115,6 +124,13 @@ CString Makro(const wxString& text, const wchar_t* defaultValue = L"");
 // then one "!" taken from each "$!…(" run of the text around the values (UnescapeMakroKeys); a
 // literal value arrives exactly as it is stored.
 CString ExpandStatement(const wxString& text);
+// The same in the parts the expansion gave it: its literal values apart from the typed text (from
+// which the "!" is taken). DEFINE and REDEFINE store a value in these parts (CVRecordsetReader).
+CVMakros::ExpandedParts ExpandStatementParts(const wxString& text);
+// Declare or set a macro whose value is in parts: the literal ones stay literal in every later
+// expansion, the others are expanded again as an ordinary value is.
+bool DeclareMakroParts(const wxString& name, const CVMakros::ExpandedParts& value);
+bool SetMakroParts(const wxString& name, const CVMakros::ExpandedParts& value);
 // "$!(" stands for a literal "$(": the expansion leaves it alone, and the script runner takes one
 // "!" away after expanding ("$!(" becomes "$(", "$!!(" becomes "$!(", and so on). EscapeMakroKeys
 // writes a text that must arrive as it is (a catalog name in a generated statement) with one "!"

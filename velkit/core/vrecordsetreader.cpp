@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -207,9 +208,11 @@ void CVRecordsetReader::SendReport(const CVReport& report, int toMain)
         ::SendReport(report, platform::WindowHandle());
 }
 
+// The text holds what came from outside or from an expanded line (a driver's message, a statement's
+// words): it is kept as it is, not unescaped or expanded again.
 void CVRecordsetReader::Error(const wchar_t* text, int keepDetail)
 {
-    KT::MAKROS::SetMakroValue(ERROR_TEXT, text);
+    KT::MAKROS::SetMakroText(ERROR_TEXT, text);
     m_report.SetError(text, keepDetail ? nullptr : L"");
     SendReport(0);
 }
@@ -247,6 +250,19 @@ RSRCmdResult CVRecordsetReader::Cmd(platform::OdbcConnection* database, const wc
     return RSRCmd(database, commandLine.wc_str(), testMode);
 }
 
+RSRCmdResult CVRecordsetReader::CmdParts(platform::OdbcConnection* database,
+                                         const CVMakros::ExpandedParts& line, int testMode)
+{
+    const CString text = CVMakros::Joined(line);
+    struct LineParts
+    {
+        const CVMakros::ExpandedParts*& held;
+        ~LineParts() { held = nullptr; }
+    } hold{m_pLineParts};
+    m_pLineParts = &line;
+    return Cmd(database, text.wc_str(), testMode);
+}
+
 RSRCmdResult CVRecordsetReader::RSRCmd(platform::OdbcConnection* database, const wchar_t* line, int testMode)
 {
     if (!line)
@@ -258,9 +274,9 @@ RSRCmdResult CVRecordsetReader::RSRCmd(platform::OdbcConnection* database, const
 
     const CString& word = m_tokens[0];
     if (platform::EqualsNoCase(word, L"DEFINE"))
-        return DefineMakro(testMode);
+        return DefineMakro(line, testMode);
     if (platform::EqualsNoCase(word, L"REDEFINE"))
-        return RedefineMakro();
+        return RedefineMakro(line);
     if (platform::EqualsNoCase(word, L"UNDEFINE"))
         return UndefineMakro(testMode);
     if (platform::EqualsNoCase(word, L"EXECUTE"))
@@ -333,7 +349,7 @@ RSRCmdResult CVRecordsetReader::CheckWords(size_t fewest, size_t most, const wch
     return RSRCMD_DONE;
 }
 
-RSRCmdResult CVRecordsetReader::DefineMakro(int testMode)
+RSRCmdResult CVRecordsetReader::DefineMakro(const wchar_t* line, int testMode)
 {
     if (CheckWords(3, 4, L"MAKRO") != RSRCMD_DONE)
         return RSRCMD_ERROR;
@@ -352,19 +368,45 @@ RSRCmdResult CVRecordsetReader::DefineMakro(int testMode)
             FormatString(L"%s: Makro '%s' existiert schon, Wert ist '%s'.", statement, name, current));
     }
     if (!testMode)
-        KT::MAKROS::DeclareMakro(name, value);
+        KT::MAKROS::DeclareMakroParts(name, ValueParts(line));
     return RSRCMD_DONE;
 }
 
-RSRCmdResult CVRecordsetReader::RedefineMakro()
+RSRCmdResult CVRecordsetReader::RedefineMakro(const wchar_t* line)
 {
     if (CheckWords(3, 4, L"MAKRO") != RSRCMD_DONE)
         return RSRCMD_ERROR;
     const CString name = m_tokens[2];
-    const CString value = m_tokens.size() == 4 ? m_tokens[3] : CString();
-    if (!KT::MAKROS::SetMakroValue(name, value))
+    if (!KT::MAKROS::SetMakroParts(name, ValueParts(line)))
         return Refuse(FormatString(L"%s: Makro '%s' existiert nicht.", m_tokens[0], name));
     return RSRCMD_DONE;
+}
+
+// The line reached RSRCmd as CmdParts gave it, or with its line feeds made blanks (Cmd); a line of
+// another text (an override that changed it) is typed text throughout.
+CVMakros::ExpandedParts CVRecordsetReader::ValueParts(const wchar_t* line) const
+{
+    if (m_tokens.size() < 4)
+        return {};
+    if (!m_pLineParts || CVSQL::ToCommandLine(CVMakros::Joined(*m_pLineParts)) != line)
+        return {{m_tokens[3], MakroValue::Expanded}};
+
+    std::vector<MakroValue> kinds;
+    for (const CVMakros::ExpandedPart& part : *m_pLineParts)
+        kinds.insert(kinds.end(), part.text.length(), part.kind);
+    CStringArray words;
+    std::vector<std::vector<size_t>> sources;
+    SplitArguments(line, words, &sources);
+    CVMakros::ExpandedParts value;
+    const CString& word = words[3];
+    for (size_t i = 0; i < word.length(); ++i)
+    {
+        const MakroValue kind = kinds[sources[3][i]];
+        if (value.empty() || value.back().kind != kind)
+            value.push_back({CString(), kind});
+        value.back().text += word[i];
+    }
+    return value;
 }
 
 RSRCmdResult CVRecordsetReader::UndefineMakro(int testMode)

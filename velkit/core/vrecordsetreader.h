@@ -7,6 +7,7 @@
 // active observers in list order, re-reading the list's length at each step, so an observer may add
 // observers while a fan-out runs (they are reached when they lie behind the current one).
 
+#include "vmakros.h"
 #include "vrecordsetobserver.h"
 #include "vregistry.h"
 #include "vreport.h"
@@ -34,6 +35,11 @@ public:
     // (CVSQL::ToCommandLine).
     // Answers an RSRCmdResult (RSRCMD_NOT_MINE: no reader statement, no observer's either).
     virtual RSRCmdResult Cmd(platform::OdbcConnection* database, const wchar_t* line, int testMode);
+    // The same for a line in the parts its expansion gave it (KT::MAKROS::ExpandStatementParts): the
+    // statements and observers get its text, and DEFINE and REDEFINE keep the literal parts of their
+    // value literal in the macro, so a macro defined from a text behaves as that text in its place.
+    RSRCmdResult CmdParts(platform::OdbcConnection* database, const CVMakros::ExpandedParts& line,
+                          int testMode);
     // Reads one result set to its end. 1 when it was read through or the user cancelled it (rows:
     // the rows delivered), 0 after any failure (reported; rows 0). "$(.ErrorCode)" and
     // "$(.ErrorText)" say how it went. Only database failures are caught.
@@ -104,8 +110,11 @@ private:
     RSRCmdResult RefuseUnsplittable(const wchar_t* line);
     // The word-count and second-word tests shared by the statements; RSRCMD_DONE when they pass.
     RSRCmdResult CheckWords(size_t fewest, size_t most, const wchar_t* secondWord);
-    RSRCmdResult DefineMakro(int testMode);
-    RSRCmdResult RedefineMakro();
+    RSRCmdResult DefineMakro(const wchar_t* line, int testMode);
+    RSRCmdResult RedefineMakro(const wchar_t* line);
+    // The value of DEFINE or REDEFINE (the fourth word of the line) in parts: what came from a literal
+    // part of the line given to CmdParts stays literal, the rest is typed text.
+    CVMakros::ExpandedParts ValueParts(const wchar_t* line) const;
     RSRCmdResult UndefineMakro(int testMode);
     RSRCmdResult ExecuteProgram(int testMode);
     // The read around opening the result set: begin, the rows, end, with the error macros and
@@ -123,4 +132,6 @@ private:
     CStringArray m_tokens;
     int m_nLastSettingsPage = -1;
     bool m_bReadCancelled = false;
+    // The parts of the line CmdParts is running; null outside it.
+    const CVMakros::ExpandedParts* m_pLineParts = nullptr;
 };

@@ -2,7 +2,10 @@
 
 #include "platform/uiqueue.h"
 
+#include <cstddef>
 #include <cwctype>
+#include <string>
+#include <vector>
 
 void CVReport::Set(int type, const wxString& text, const wchar_t* detail)
 {
@@ -87,120 +90,164 @@ bool IsNumber(const wxString& text)
     return true;
 }
 
+namespace
+{
+// The unescaping of one word, character by character: emit(c, from) with each character of the
+// result and the position in word of the first character it came from.
+template <typename Emit> void Unescape(const std::wstring& word, Emit&& emit)
+{
+    for (size_t i = 0; i < word.size(); ++i)
+    {
+        if (word[i] != L'\\' || i + 1 == word.size())
+        {
+            emit(word[i], i);
+            continue;
+        }
+        switch (word[i + 1])
+        {
+        case L'\\': // a doubled backslash stays as it is and escapes nothing
+            emit(L'\\', i);
+            emit(L'\\', i + 1);
+            break;
+        case L'"':
+            emit(L'"', i);
+            break;
+        case L'n':
+            emit(L'\n', i);
+            break;
+        case L'r':
+            emit(L'\r', i);
+            break;
+        case L't':
+            emit(L'\t', i);
+            break;
+        default: // no escape: the backslash stays, the next character is read on its own
+            emit(L'\\', i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+// A word being gathered, with the position in the line of each of its characters when asked for.
+struct Word
+{
+    std::wstring text;
+    std::vector<size_t> sources;
+};
+
+// What wxString::Trim takes away at a word's edges.
+bool IsBlank(wchar_t c)
+{
+    return wxString(c).Trim().empty();
+}
+} // namespace
+
 CString UnescapeArgument(const wxString& text)
 {
     if (text.find(L'\\') == wxString::npos)
         return text;
     std::wstring out;
-    const std::wstring in = text.ToStdWstring();
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-    {
-        if (in[i] != L'\\' || i + 1 == in.size())
-        {
-            out += in[i];
-            continue;
-        }
-        const wchar_t next = in[i + 1];
-        switch (next)
-        {
-        case L'\\': // a doubled backslash stays as it is and escapes nothing
-            out += L"\\\\";
-            break;
-        case L'"':
-            out += L'"';
-            break;
-        case L'n':
-            out += L'\n';
-            break;
-        case L'r':
-            out += L'\r';
-            break;
-        case L't':
-            out += L'\t';
-            break;
-        default: // no escape: the backslash stays, the next character is read on its own
-            out += L'\\';
-            continue;
-        }
-        ++i;
-    }
+    out.reserve(text.length());
+    Unescape(text.ToStdWstring(), [&](wchar_t c, size_t) { out += c; });
     return wxString(out);
 }
 
 // The tokeniser: blanks and tabs separate words outside double quotes and parentheses; a quoted
 // text is one word; braces are dropped; a backslash keeps the next character in the word for the
 // unescaping at the end. A line that starts with "{" is taken whole as one word.
-int SplitArguments(const wxString& text, CStringArray& out)
+int SplitArguments(const wxString& text, CStringArray& out, std::vector<std::vector<size_t>>* sources)
 {
-    const size_t firstNew = out.size();
-    wxString trimmed = text;
-    trimmed.Trim(false).Trim(true);
+    const std::wstring line = text.ToStdWstring();
+    size_t first = 0;
+    size_t last = line.size();
+    while (first < last && IsBlank(line[first]))
+        ++first;
+    while (last > first && IsBlank(line[last - 1]))
+        --last;
+
+    std::vector<Word> words;
+    Word current;
+    auto add = [&](size_t at)
+    {
+        current.text += line[at];
+        if (sources)
+            current.sources.push_back(at);
+    };
+    // A word ended by a separator loses the blanks at its edges; a quoted one keeps them.
+    auto endWord = [&](bool trim)
+    {
+        size_t from = 0;
+        size_t to = current.text.size();
+        while (trim && from < to && IsBlank(current.text[from]))
+            ++from;
+        while (trim && to > from && IsBlank(current.text[to - 1]))
+            --to;
+        if (from < to || !trim)
+        {
+            Word word{current.text.substr(from, to - from), {}};
+            if (sources)
+                word.sources.assign(current.sources.begin() + std::ptrdiff_t(from),
+                                    current.sources.begin() + std::ptrdiff_t(to));
+            words.push_back(std::move(word));
+        }
+        current = Word();
+    };
 
     int result = 0;
-    if (trimmed.StartsWith(L"{"))
+    if (first < last && line[first] == L'{')
     {
-        if (!text.empty())
-            out.Add(text);
+        for (size_t at = 0; at < line.size(); ++at)
+            add(at);
+        endWord(false);
     }
     else
     {
-        std::wstring current;
         bool inQuotes = false;
         bool escaped = false;
         bool failed = false;
         int depth = 0;
-        auto endWord = [&]()
+        for (size_t at = first; at < last && !failed; ++at)
         {
-            wxString word(current);
-            word.Trim(false).Trim(true);
-            if (!word.empty())
-                out.Add(word);
-            current.clear();
-        };
-        for (const wchar_t c : trimmed.ToStdWstring())
-        {
-            if (failed)
-                break;
+            const wchar_t c = line[at];
             if (escaped)
             {
-                current += c;
+                add(at);
                 escaped = false;
                 continue;
             }
             switch (c)
             {
             case L'\\':
-                current += c;
+                add(at);
                 escaped = true;
                 break;
             case L'(':
             case L')':
                 if (!inQuotes)
                     depth += (c == L'(') ? 1 : -1;
-                current += c;
+                add(at);
                 break;
             case L' ':
             case L'\t':
                 if (inQuotes || depth != 0)
-                    current += c;
+                    add(at);
                 else
-                    endWord();
+                    endWord(true);
                 break;
             case L'\n':
             case L'\r':
                 if (inQuotes)
                     failed = true;
                 else if (depth == 0)
-                    endWord();
+                    endWord(true);
                 break;
             case L'"':
                 if (depth != 0)
-                    current += c;
+                    add(at);
                 else if (inQuotes)
                 {
-                    out.Add(wxString(current));
-                    current.clear();
+                    endWord(false);
                     inQuotes = false;
                 }
                 else
@@ -210,15 +257,29 @@ int SplitArguments(const wxString& text, CStringArray& out)
             case L'}':
                 break;
             default:
-                current += c;
+                add(at);
             }
         }
         if (inQuotes || depth != 0)
             result = -1;
-        if (!current.empty())
-            out.Add(wxString(current));
+        if (!current.text.empty())
+            endWord(false);
     }
-    for (size_t i = firstNew; i < out.size(); ++i)
-        out[i] = UnescapeArgument(out[i]);
+
+    for (Word& word : words)
+    {
+        std::wstring unescaped;
+        std::vector<size_t> from;
+        Unescape(word.text,
+                 [&](wchar_t c, size_t at)
+                 {
+                     unescaped += c;
+                     if (sources)
+                         from.push_back(word.sources[at]);
+                 });
+        out.Add(wxString(unescaped));
+        if (sources)
+            sources->push_back(std::move(from));
+    }
     return result;
 }

@@ -5,6 +5,9 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 
+#include <cstddef>
+#include <vector>
+
 // Sent synchronously; LPARAM is the address of a CVReport valid only during the send.
 constexpr unsigned WM_REPORT = platform::WM_USER + 99;
 
@@ -67,8 +70,10 @@ template <typename... Args> CString FormatString(const wxString& format, Args&&.
 
 // Splits a script command line into words (see the tokeniser rules in vreport.cpp) and appends
 // them to out. Returns 0, or -1 for an unbalanced quote or parenthesis or a line end inside quotes;
-// the words gathered so far are appended in that case too.
-int SplitArguments(const wxString& text, CStringArray& out);
+// the words gathered so far are appended in that case too. With sources, each word appended there
+// also gets the position in text of each of its characters (of the backslash for an escape).
+int SplitArguments(const wxString& text, CStringArray& out,
+                   std::vector<std::vector<size_t>>* sources = nullptr);
 
 // Turns \" \n \r \t into their characters; a doubled backslash stays doubled and escapes nothing.
 CString UnescapeArgument(const wxString& text);

@@ -262,12 +262,13 @@ void CSQLScriptRunner::RunPass(int pass, CVClock& clock, bool& ok)
 
 CSQLScriptRunner::Step CSQLScriptRunner::RunStatement(int pass, bool& ok)
 {
-    const CString statement = KT::MAKROS::ExpandStatement(m_SQL.GetAt(m_nProgramCounter));
+    const CVMakros::ExpandedParts statement =
+        KT::MAKROS::ExpandStatementParts(m_SQL.GetAt(m_nProgramCounter));
     GetReport().m_strDetail = m_SQL.GetLinesAt(m_nProgramCounter);
     m_strLastMsg.clear();
 
     const int testMode = pass == 0 ? 1 : 0;
-    switch (Cmd(GetLastConnection(), statement.wc_str(), testMode))
+    switch (CmdParts(GetLastConnection(), statement, testMode))
     {
     case RSRCMD_ERROR:
         ok = false;

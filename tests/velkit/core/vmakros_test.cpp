@@ -1,6 +1,7 @@
 #include "velkit/core/vmakros.h"
 
 #include "platform/clock.h"
+#include "velkit/core/vrecordsetreader.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -23,6 +24,15 @@ protected:
         ASSERT_TRUE(DeclareMakroText(name, value));
         m_declared.push_back(name);
     }
+    // T.A and two literal values whose edges would form its key with the text beside them.
+    void DeclareEdges()
+    {
+        Declare(L"T.A", L"a");
+        DeclareText(L"T.Dollar", L"p$");
+        DeclareText(L"T.Paren", L"(T.A)");
+    }
+    // A name a script declares, deleted with the others.
+    void Remember(const wxString& name) { m_declared.push_back(name); }
     void TearDown() override
     {
         for (const wxString& name : m_declared)
@@ -168,10 +178,8 @@ TEST_F(Makros, UnescapingTakesOneMarkAway)
 // its edges form with the text beside it, and the runner's unescaping leaves it alone.
 TEST_F(Makros, LiteralValuesArriveAsTheyAre)
 {
-    Declare(L"T.A", L"a");
+    DeclareEdges();
     DeclareText(L"T.Name", L"x$(T.A)y$!(T.A)z");
-    DeclareText(L"T.Dollar", L"p$");
-    DeclareText(L"T.Paren", L"(T.A)");
     Declare(L"T.Chain", L"<$(T.Name)>");
     const struct
     {
@@ -198,6 +206,51 @@ TEST_F(Makros, LiteralValuesArriveAsTheyAre)
     EXPECT_EQ(Makro(L"$(T.Name)"), L"a");
     ASSERT_TRUE(SetMakroText(L"T.Name", L"$(T.A)"));
     EXPECT_EQ(Makro(L"$(T.Name)"), L"$(T.A)");
+}
+
+// A macro defined from a text behaves as that text in its place: what literal values gave the
+// line's expansion stays literal in the value, through DEFINE and REDEFINE and any chain of them,
+// also where its edge meets typed text; typed text is expanded at the definition as before.
+TEST_F(Makros, DefinedValuesKeepTheirLiteralParts)
+{
+    DeclareEdges();
+    DeclareText(L"T.Folder", L"c$(T.A)x$!(T.A)");
+    DeclareText(L"T.Work", L"w");
+    const struct
+    {
+        const wchar_t* line;
+        const wchar_t* name;
+        const wchar_t* value; // GetMakroValue
+        const wchar_t* used;  // "$(name)" expanded, by Makro and by ExpandStatement
+    } cases[] = {
+        {L"DEFINE MAKRO TP \"$(T.Folder)/defined.txt\"", L"TP", L"c$(T.A)x$!(T.A)/defined.txt",
+         L"c$(T.A)x$!(T.A)/defined.txt"},
+        {L"DEFINE MAKRO TQ \"$(TP)\"", L"TQ", L"c$(T.A)x$!(T.A)/defined.txt", L"c$(T.A)x$!(T.A)/defined.txt"},
+        {L"DEFINE MAKRO TR <$(TQ)|$(T.A)>", L"TR", L"<c$(T.A)x$!(T.A)/defined.txt|a>",
+         L"<c$(T.A)x$!(T.A)/defined.txt|a>"},
+        {L"DEFINE MAKRO TD $(T.Dollar)(T.A)", L"TD", L"p$(T.A)", L"p$(T.A)"},
+        {L"DEFINE MAKRO TE $$(T.Paren)", L"TE", L"$(T.A)", L"$(T.A)"},
+        // A typed escape is taken at the definition, as before: the key it leaves is expanded in use.
+        {L"DEFINE MAKRO TT \"$!(T.A) $(T.Folder)\"", L"TT", L"$(T.A) c$(T.A)x$!(T.A)", L"a c$(T.A)x$!(T.A)"},
+        {L"REDEFINE MAKRO T.Work \"$(T.Folder)/sub\"", L"T.Work", L"c$(T.A)x$!(T.A)/sub",
+         L"c$(T.A)x$!(T.A)/sub"},
+        {L"REDEFINE MAKRO TQ \"$(T.Work)/r.txt\"", L"TQ", L"c$(T.A)x$!(T.A)/sub/r.txt",
+         L"c$(T.A)x$!(T.A)/sub/r.txt"},
+        {L"REDEFINE MAKRO TP \"$(T.A)$(TQ)\"", L"TP", L"ac$(T.A)x$!(T.A)/sub/r.txt",
+         L"ac$(T.A)x$!(T.A)/sub/r.txt"},
+    };
+    CVRecordsetReader reader;
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.line);
+        Remember(entry.name);
+        EXPECT_EQ(reader.CmdParts(nullptr, ExpandStatementParts(entry.line), 0), RSRCMD_DONE);
+        EXPECT_EQ(Value(entry.name).utf8_string(), wxString(entry.value).utf8_string());
+        const wxString key = L"$(" + wxString(entry.name) + L")";
+        EXPECT_EQ(Makro(key).utf8_string(), wxString(entry.used).utf8_string());
+        EXPECT_EQ(ExpandStatement(L"'" + key + L"'").utf8_string(),
+                  "'" + wxString(entry.used).utf8_string() + "'");
+    }
 }
 
 TEST_F(Makros, CyclicValuesStillEnd)

@@ -121,6 +121,14 @@ TEST(ReaderReports, ErrorSetsTheErrorTextAndDetailIsKeptOrCleared)
     EXPECT_EQ(target.reports[2].m_strDetail, L"") << "the cleared detail stays cleared";
     EXPECT_EQ(reader.GetLastReport().m_strText, L"after");
     EXPECT_EQ(ErrorMakros::Value(L".ErrorText"), L"broken") << "only Error touches the macro";
+
+    // The text (a driver's message naming a table, a word of the line) is kept as it is: used as a
+    // macro, it is neither unescaped nor expanded again.
+    KT::MAKROS::DeclareMakro(L"RT", L"x");
+    const wchar_t* named = L"no such table: a$(RT)b\\n";
+    reader.Error(named, 1);
+    EXPECT_EQ(KT::MAKROS::Makro(L"$(.ErrorText)").utf8_string(), wxString(named).utf8_string());
+    KT::MAKROS::DeleteMakro(L"RT");
 }
 
 TEST(ReaderReports, ObserverMessagesGoThroughTheReader)
