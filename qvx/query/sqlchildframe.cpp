@@ -289,6 +289,28 @@ void CSQLChildFrame::ShowOutputPane(bool show, bool activate)
         m_pOutputBar->ShowPane(true);
 }
 
+std::vector<CVDockablePane*> CSQLChildFrame::GetTabbedPanes() const
+{
+    std::vector<CVDockablePane*> panes;
+    for (size_t page = 0; page < m_pTabs->GetPageCount(); ++page)
+    {
+        if (auto* pane = wxDynamicCast(m_pTabs->GetPage(page), CVDockablePane))
+            panes.push_back(pane);
+    }
+    return panes;
+}
+
+bool CSQLChildFrame::ActivateTab(CVDockablePane* pane)
+{
+    const int index = m_pTabs->GetPageIndex(pane);
+    if (index == wxNOT_FOUND)
+        return false;
+    // Selected first: the page of a tab behind another is hidden and takes no focus.
+    m_pTabs->SetSelection(size_t(index));
+    pane->ShowPane(true);
+    return true;
+}
+
 void CSQLChildFrame::OnTabClose(wxAuiNotebookEvent& event)
 {
     event.Veto();

@@ -22,6 +22,7 @@
 class CGridBar;
 class COutputBar;
 class CSQLDoc;
+class CVDockablePane;
 class CVStatusBar;
 class CVToolbar;
 class CVToolbarComboBox;
@@ -66,6 +67,11 @@ public:
     bool IsOutputShown() const;
     // Shows the output pane as a tab (activate: selected, focus in it) or takes its tab away.
     void ShowOutputPane(bool show, bool activate);
+    // The panes below the editor, the output pane and the result grids that are tabs, in the order
+    // of their tabs; F6 visits them after the editor.
+    std::vector<CVDockablePane*> GetTabbedPanes() const;
+    // Selects the pane's tab and gives its content the focus; false when the pane is no tab here.
+    bool ActivateTab(CVDockablePane* pane);
 
     // The update rules of 32774, 32817, 32891 and 33040, also asked by the view.
     void OnUpdateCommands(wxUpdateUIEvent& event);

@@ -75,6 +75,9 @@ CMainFrame::CMainFrame() : m_pLook(std::make_unique<CAppLook>())
     m_bTabs = platform::Profile::ReadInt(SETTINGS_SECTION, L"Tabs", 1) != 0;
     // Bound here, so a derived frame may bind its own handlers over these.
     BindMessages();
+    // Bound before the window exists, so it runs after every other close handler: only a close
+    // that no question cancelled takes the modeless dialogs away.
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClosed, this);
 }
 
 CMainFrame::~CMainFrame()
@@ -367,6 +370,11 @@ void CMainFrame::OnClose(wxCloseEvent& event)
             return;
         }
     }
+    event.Skip();
+}
+
+void CMainFrame::OnClosed(wxCloseEvent& event)
+{
     if (m_pFindDlg)
         m_pFindDlg->Destroy();
     if (m_pReplaceDlg)

@@ -92,7 +92,10 @@ private:
     bool CreatePanes();
     void CreateStatusBarPanes();
     void BindMessages();
+    // The question about open connections; the framework asks about the modified documents next.
     void OnClose(wxCloseEvent& event);
+    // The close goes through: the find and replace dialogs go first.
+    void OnClosed(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
     // Bookmarks, the snippet and find commands go to the schema browser while it is active, and
     // count as handled there whether it takes them or not; enabled are those it takes.

@@ -8,6 +8,9 @@
 #include "propertybar.h"
 #include "qorvexapp.h"
 
+#include "query/sqlchildframe.h"
+
+#include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vtoolbar.h"
 
 #include "platform/profile.h"
@@ -71,9 +74,18 @@ void CViewCommands::ToggleTabs()
 
 void CViewCommands::MoveFocus(bool forward)
 {
+    // The active window's editor, the tabs below it (output and results), then the main window's
+    // shown panes.
     std::vector<wxWindow*> stops;
-    if (wxAuiMDIChildFrame* child = m_Frame.GetActiveChild())
+    wxAuiMDIChildFrame* child = m_Frame.GetActiveChild();
+    auto* queryWindow = wxDynamicCast(child, CSQLChildFrame);
+    if (child)
         stops.push_back(child);
+    if (queryWindow)
+    {
+        for (CVDockablePane* pane : queryWindow->GetTabbedPanes())
+            stops.push_back(pane);
+    }
     for (CVDockablePane* pane :
          {m_Frame.GetSchemaBrowserBar(), static_cast<CVDockablePane*>(m_Frame.GetPropertyBar()),
           static_cast<CVDockablePane*>(m_Frame.GetConsoleBar())})
@@ -83,7 +95,7 @@ void CViewCommands::MoveFocus(bool forward)
     }
     if (stops.empty())
         return;
-    // The stop that holds the focus now, or -1.
+    // The innermost stop that holds the focus now, or -1.
     int current = -1;
     for (wxWindow* focus = wxWindow::FindFocus(); focus && current < 0; focus = focus->GetParent())
     {
@@ -94,7 +106,10 @@ void CViewCommands::MoveFocus(bool forward)
     const int count = int(stops.size());
     const int next = current < 0 ? 0 : (current + (forward ? 1 : count - 1)) % count;
     wxWindow* target = stops[size_t(next)];
-    if (auto* pane = wxDynamicCast(target, CVDockablePane); pane && pane->GetContentControl())
+    auto* pane = wxDynamicCast(target, CVDockablePane);
+    if (pane && queryWindow && queryWindow->ActivateTab(pane))
+        return;
+    if (pane && pane->GetContentControl())
         pane->GetContentControl()->SetFocus();
     else
         target->SetFocus();

@@ -11,7 +11,9 @@ public:
 
     // 32845: tabs toggled and written to "Settings"/"Tabs" (not under "-noregistry").
     void ToggleTabs();
-    // F6 (forward) and Shift+F6: the focus to the next shown pane or the active query window.
+    // F6 (forward) and Shift+F6: the focus to the next of the active query window's editor, its
+    // tabs below the editor (output pane and result grids, in the order of the tabs) and the shown
+    // panes of the main window (schema browser, properties, log), round the ends.
     void MoveFocus(bool forward);
 
 private:

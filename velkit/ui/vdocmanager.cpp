@@ -113,6 +113,22 @@ wxDocTemplate* CVDocManager::FindTemplateForPath(const wxString& path)
     return nullptr;
 }
 
+bool CVDocManager::SaveAllModified()
+{
+    const wxDocVector documents = GetDocumentsVector();
+    for (wxDocument* document : documents)
+    {
+        if (document->IsModified() && !document->OnSaveModified())
+            return false;
+    }
+    for (wxDocument* document : documents)
+    {
+        if (document->IsModified())
+            document->Modify(false);
+    }
+    return true;
+}
+
 wxString CVDocManager::MakeNewDocumentName()
 {
     // The document being created is the one added last; its template names it.

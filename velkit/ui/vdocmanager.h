@@ -29,5 +29,12 @@ public:
     // The recent-file list: the last eight files opened or saved.
     wxFileHistory* OnCreateFileHistory() override;
 
+    // The save step before the program ends: every modified document, in the order they were
+    // opened, is asked whether to save it (OnSaveModified) before any of them closes. False at the
+    // first that cancels, every document left open and as it is. True when none cancelled; the
+    // documents still modified then (answered No, or discarded by their own rule) are marked
+    // unmodified, so that closing them asks nothing a second time.
+    bool SaveAllModified();
+
     static constexpr size_t RECENT_FILES = 8;
 };

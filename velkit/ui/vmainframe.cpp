@@ -1,6 +1,7 @@
 #include "vmainframe.h"
 
 #include "vdockablepane.h"
+#include "vdocmanager.h"
 
 #include "velkit/core/vcommands.h"
 
@@ -23,6 +24,9 @@ bool CVMainFrame::LoadFrame(wxDocManager* manager, const wxString& title, const 
     m_DockingManager.SetManagedWindow(this);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, platform::WindowId(ID_APP_EXIT));
+    // Bound after the document manager's own close, so it runs before it: that one closes the
+    // documents one by one, asking each on its turn.
+    Bind(wxEVT_CLOSE_WINDOW, &CVMainFrame::OnCloseWindow, this);
     BindHelp(this);
     BindF1(this);
     if (!OnCreateFrame())
@@ -30,6 +34,17 @@ bool CVMainFrame::LoadFrame(wxDocManager* manager, const wxString& title, const 
     m_DockingManager.Update();
     CVDockablePane::InitialUpdateDescendants(this);
     return true;
+}
+
+void CVMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    auto* manager = dynamic_cast<CVDocManager*>(GetDocumentManager());
+    if (event.CanVeto() && manager && !manager->SaveAllModified())
+    {
+        event.Veto();
+        return;
+    }
+    event.Skip();
 }
 
 void CVMainFrame::UpdateAllPanes(wxView* sender, std::intptr_t hint, wxObject* object)

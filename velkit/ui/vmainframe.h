@@ -6,7 +6,9 @@
 // with an empty title: F1 in the frame, where no window below offers help of its own, opens the
 // general help page.
 //
-// The frame closes on the command ID_APP_EXIT.
+// The frame closes on the command ID_APP_EXIT. A close that may be refused first asks about every
+// modified document (CVDocManager::SaveAllModified): a cancel there keeps every window open.
+// Close handlers a derived frame binds once the window exists run before that question.
 //
 // LoadFrame creates the window, lets the derived frame build its bars and panes (OnCreateFrame),
 // lays them out and then gives every docking pane its initial update, once each, in creation order.
@@ -53,6 +55,8 @@ protected:
     virtual bool OnCreateFrame() { return true; }
 
 private:
+    void OnCloseWindow(wxCloseEvent& event);
+
     wxAuiManager m_DockingManager;
     CVAcceleratorTable m_Accelerators;
 

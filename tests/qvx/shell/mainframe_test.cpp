@@ -1,7 +1,7 @@
 // The main window as the program starts it, under Xvfb: every menu item and toolbar button follows
 // an update rule of its own, without and with a query window; the status messages, closing with open
-// connections, looks, tabs, the routing of the find command, the launcher commands and the layout kept in the
-// profile.
+// connections and modified query windows, looks, tabs, the routing of the find command, the launcher commands
+// and the layout kept in the profile.
 
 #include "apptesting.h"
 
@@ -20,6 +20,7 @@
 #include "velkit/core/vmakros.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmultidoctemplate.h"
+#include "velkit/ui/vsciview.h"
 #include "velkit/ui/vtoolbar.h"
 
 #include "velconn/velmodbc.h"
@@ -38,9 +39,15 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
+#include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/stc/stc.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -222,6 +229,19 @@ TestFrame* OpenTestFrame()
     frame->Show();
     wxYield();
     return frame;
+}
+
+// A main frame that closes has the document manager delete its templates: the program's stay out of
+// its reach, for the tests after this one.
+void CloseKeepingTheTemplates(wxFrame& frame)
+{
+    wxDocManager& manager = *qvxtest::StartQorvexApp().GetDocManager();
+    const wxDocTemplateVector templates = manager.GetTemplatesVector();
+    for (wxDocTemplate* each : templates)
+        manager.DisassociateTemplate(each);
+    frame.Close(false);
+    for (wxDocTemplate* each : templates)
+        manager.AssociateTemplate(each);
 }
 } // namespace
 
@@ -479,7 +499,7 @@ TEST(MainFrame, ClosingWithTwoConnectionsAsksOnceAndNoKeepsTheProgramTheScriptEx
         ASSERT_TRUE(frame) << "No keeps the program open";
 
         app.m_bScriptExit = true;
-        frame->Close(false);
+        CloseKeepingTheTemplates(*frame);
         app.m_bScriptExit = false;
         EXPECT_EQ(person.texts.size(), 1u) << "the script's exit asks nothing";
     }
@@ -489,6 +509,133 @@ TEST(MainFrame, ClosingWithTwoConnectionsAsksOnceAndNoKeepsTheProgramTheScriptEx
     EXPECT_FALSE(findDialog) << "the find dialog goes with the frame";
     app.m_Connections.Disconnect(user);
     app.m_Connections.Disconnect(system);
+}
+
+namespace
+{
+// Three query windows at the end of the program, one connection open and the questions on: a script
+// opened and left as it was, a script opened and changed, and a new window with a text typed in.
+class EndOfTheProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app = &qvxtest::StartQorvexApp();
+        ASSERT_TRUE(m_app->ConnectDSN(m_dsn, true));
+        m_app->m_Options.LogInOut.QuitConnections = 0;
+        m_app->m_Options.LogInOut.SaveDocuments = 0;
+        wxDocManager& manager = *m_app->GetDocManager();
+        for (const auto& path : m_paths)
+        {
+            std::ofstream(path) << "SELECT 1;\n";
+            ASSERT_NE(manager.CreateDocument(path.string(), wxDOC_SILENT), nullptr);
+        }
+        ASSERT_NE(manager.CreateNewDocument(), nullptr);
+        m_documents = manager.GetDocumentsVector();
+        ASSERT_EQ(m_documents.size(), 3u);
+        for (size_t index = 1; index < 3; ++index)
+        {
+            m_editors.emplace_back(wxDynamicCast(m_documents[index]->GetFirstView(), CVSciView)->GetCtrl());
+            m_editors.back()->SetText(TYPED[index - 1]);
+            ASSERT_TRUE(m_documents[index]->IsModified());
+        }
+        // A script by its path, a new window by its title.
+        ASSERT_TRUE(m_documents[2]->GetTitle().StartsWith(L"Abfrage"));
+        m_questions = {L"Änderungen in " + wxString(m_paths[1].string()) + L" speichern?",
+                       L"Änderungen in " + m_documents[2]->GetTitle() + L" speichern?"};
+    }
+    void TearDown() override
+    {
+        m_app->m_bScriptExit = true; // closes without questions
+        m_app->GetDocManager()->CloseDocuments(true);
+        m_app->m_bScriptExit = false;
+        m_app->m_Connections.Disconnect(m_dsn);
+        wxFileHistory& history = *m_app->GetDocManager()->GetFileHistory();
+        for (const auto& path : m_paths)
+        {
+            for (size_t entry = history.GetCount(); entry-- > 0;)
+            {
+                if (history.GetHistoryFile(entry) == wxString(path.string()))
+                    history.RemoveFileFromHistory(entry);
+            }
+            std::filesystem::remove(path);
+        }
+    }
+
+    static constexpr const wchar_t* TYPED[] = {L"SELECT 'changed script';", L"SELECT 'typed';"};
+    CQorvexApp* m_app = nullptr;
+    CVDSN m_dsn{qvxtest::SQLITE_DSN, CVDSN::DSN_USER};
+    const std::filesystem::path m_paths[2] = {qvxtest::GetSandbox().root / "end-unchanged.qsl",
+                                              qvxtest::GetSandbox().root / "end-changed.qsl"};
+    wxDocVector m_documents;
+    std::vector<wxWeakRef<wxStyledTextCtrl>> m_editors; // of the two changed windows
+    std::vector<wxString> m_questions;                  // about the two changed windows
+};
+
+} // namespace
+
+// Ending the program asks about every changed query window before any window closes: Cancel at a
+// save question keeps every window, the unchanged one and one answered No included, with its text,
+// and the program, its find dialog and its connection stay. The same for the menu's "Beenden" and
+// the window's close button.
+TEST_F(EndOfTheProgram, CancelAtASaveQuestionKeepsEveryWindowAndTheProgram)
+{
+    CMainFrame& frame = Frame();
+    CSearchSpace space;
+    wxWeakRef<CFindDlg> findDialog = frame.ShowFindDialog(&space);
+    ASSERT_TRUE(findDialog);
+    const struct
+    {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"Datei > Beenden", [&frame] { Command(frame, ID_APP_EXIT); }},
+        {"close button", [&frame] { frame.Close(); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        qvxtest::MessageBoxAnswers person({wxYES, wxNO, wxCANCEL});
+        way.close();
+        for (int turn = 0; turn < 20; ++turn)
+            wxYield();
+        ASSERT_EQ(person.texts.size(), 3u);
+        EXPECT_TRUE(person.texts[0].StartsWith(L"Es bestehen noch Verbindungen zu 1 ")) << person.texts[0];
+        EXPECT_EQ(std::vector<wxString>(person.texts.begin() + 1, person.texts.end()), m_questions);
+        ASSERT_EQ(m_app->GetTopWindow(), &frame) << "the program ended";
+        EXPECT_FALSE(frame.IsBeingDeleted());
+        EXPECT_TRUE(findDialog) << "the find dialog stays with the program";
+        EXPECT_EQ(frame.GetNotebook()->GetPageCount(), 3u);
+        ASSERT_EQ(m_app->GetDocManager()->GetDocumentsVector(), m_documents) << "a window was closed";
+        for (size_t index = 0; index < 2; ++index)
+        {
+            ASSERT_TRUE(m_editors[index]);
+            EXPECT_EQ(m_editors[index]->GetText(), TYPED[index]);
+            EXPECT_TRUE(m_documents[index + 1]->IsModified()) << "an answer before Cancel gives nothing up";
+        }
+        EXPECT_EQ(m_app->m_Connections.GetOpenCount(), 1)
+            << "Yes to the connections closes none before the end";
+    }
+    findDialog->Destroy();
+}
+
+// Yes and No to every question close every window, each changed one asked about once: Yes saves the
+// changed script, No gives up the typed text.
+TEST_F(EndOfTheProgram, AnsweringEveryQuestionClosesEveryWindowAskingEachOnce)
+{
+    // A second main frame over the program's documents, so the end goes through that one only.
+    wxWeakRef<TestFrame> frame = OpenTestFrame();
+    qvxtest::MessageBoxAnswers person({wxYES, wxYES, wxNO});
+    CloseKeepingTheTemplates(*frame);
+    for (int turn = 0; turn < 20 && frame; ++turn)
+        wxYield();
+    EXPECT_FALSE(frame);
+    ASSERT_EQ(person.texts.size(), 3u);
+    EXPECT_EQ(std::vector<wxString>(person.texts.begin() + 1, person.texts.end()), m_questions);
+    EXPECT_TRUE(m_app->GetDocManager()->GetDocumentsVector().empty());
+    EXPECT_EQ(Frame().GetNotebook()->GetPageCount(), 0u);
+    std::ifstream changed(m_paths[1]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(changed), {}), "SELECT 'changed script';");
 }
 
 TEST(MainFrame, LookSetsItsSchemeAndRemembersIt)

@@ -1,14 +1,17 @@
 // The keyboard in the main window's query windows, with keys pressed through the X server as a
 // person presses them: a new window's editor takes the keys typed while it opens, a chosen window's
 // editor takes the focus, "Fenster..." starts in its list, the desktop's window keys (Ctrl+F4,
-// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6) close and switch windows, F6 reaches the editor; and the main
-// window's place comes back on a visible screen.
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6) close and switch windows, F6 reaches the editor, the result
+// grids and the output pane; and the main window's place comes back on a visible screen.
 
 #include "apptesting.h"
 
 #include "datasources/schemabrowserbar.h"
 #include "datasources/schemabrowsermenus.h"
 #include "datasources/vdatabase.h"
+#include "query/gridbar.h"
+#include "query/outputbar.h"
+#include "query/sqlchildframe.h"
 #include "query/sqldoc.h"
 #include "query/sqlview.h"
 #include "query/stored/selectcolumnsdlg.h"
@@ -47,7 +50,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace MainCommand;
 
@@ -530,6 +535,80 @@ TEST_F(QueryWindowFocus, F6ReachesTheActiveQueryWindowsEditor)
     }
     frame.ShowPane(frame.GetPropertyBar(), propertiesShown);
     frame.ShowPane(frame.GetConsoleBar(), logShown);
+}
+
+// F6 goes from the editor through the tabs below it, the result grids and the output pane in the
+// order of their tabs (each tab selected as it is reached), then the schema browser, the property
+// pane and the log, and round to the editor; Shift+F6 the same way back. Keys pressed through the X
+// server.
+TEST_F(QueryWindowFocus, F6AndShiftF6VisitTheEditorTheResultsTheOutputAndThePanes)
+{
+    const CVDSN dsn(qvxtest::SQLITE_DSN, CVDSN::DSN_USER);
+    ASSERT_TRUE(m_app->ConnectDSN(dsn, true));
+    CMainFrame& frame = Frame();
+    const bool propertiesShown = frame.IsPaneShown(frame.GetPropertyBar());
+    const bool logShown = frame.IsPaneShown(frame.GetConsoleBar());
+    const struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&]
+              {
+                  frame.ShowPane(frame.GetPropertyBar(), propertiesShown);
+                  frame.ShowPane(frame.GetConsoleBar(), logShown);
+                  m_app->Disconnect(dsn, false);
+              }};
+    ASSERT_NE(m_app->NewQueryWindow(dsn, L"SELECT 1 AS a;\nSELECT 2 AS b;", true), nullptr);
+    auto* window = wxDynamicCast(frame.GetActiveChild(), CSQLChildFrame);
+    ASSERT_NE(window, nullptr);
+    for (int turn = 0; turn < 400 && (window->IsRunning() || window->GetResultGrids().size() < 2); ++turn)
+        Yield(1);
+    ASSERT_EQ(window->GetResultGrids().size(), 2u);
+    window->ShowOutputPane(true, false);
+    frame.ShowPane(frame.GetSchemaBrowserBar(), true);
+    frame.ShowPane(frame.GetPropertyBar(), true);
+    frame.ShowPane(frame.GetConsoleBar(), true);
+    Yield();
+    wxAuiNotebook& tabs = *window->GetTabGroup();
+    const std::map<wxWindow*, const char*> tabNames = {{window->GetResultGrids()[1], "Ergebnis 1"},
+                                                       {window->GetResultGrids()[0], "Ergebnis 2"},
+                                                       {window->GetOutputBar(), "Ausgabe"}};
+    ASSERT_EQ(tabs.GetPageCount(), tabNames.size());
+
+    struct Stop
+    {
+        const char* name;
+        wxWindow* window;
+    };
+    std::vector<Stop> stops = {{"editor", ActiveEditor()}};
+    for (size_t page = 0; page < tabs.GetPageCount(); ++page)
+    {
+        ASSERT_TRUE(tabNames.count(tabs.GetPage(page)));
+        stops.push_back({tabNames.at(tabs.GetPage(page)), tabs.GetPage(page)});
+    }
+    stops.insert(stops.end(), {{"schema browser", frame.GetSchemaBrowserBar()},
+                               {"properties", frame.GetPropertyBar()},
+                               {"log", frame.GetConsoleBar()}});
+    const int count = int(stops.size());
+    for (const bool forward : {true, false})
+    {
+        SCOPED_TRACE(forward ? "F6" : "Shift+F6");
+        FocusIn(*ActiveEditor());
+        ASSERT_TRUE(HasFocusWithin(ActiveEditor()));
+        for (int step = 1; step <= count; ++step)
+        {
+            const Stop& expected = stops[(forward ? step : count - step) % count];
+            SCOPED_TRACE(expected.name);
+            Xdotool(forward ? "key F6" : "key shift+F6");
+            for (int turn = 0; turn < 200 && !HasFocusWithin(expected.window); ++turn)
+                Yield(1);
+            EXPECT_TRUE(HasFocusWithin(expected.window));
+            if (expected.window->GetParent() == &tabs)
+            {
+                EXPECT_EQ(tabs.GetCurrentPage(), expected.window) << "its tab is selected";
+            }
+        }
+    }
 }
 
 // A place the profile keeps that lies off every screen, or is larger than the screen, comes back
