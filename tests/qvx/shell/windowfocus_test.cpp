@@ -43,13 +43,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
 
 using namespace MainCommand;
+using qvxtest::Xdotool;
 
 namespace
 {
@@ -116,21 +115,6 @@ void Press(wxWindow& window, int key, int modifiers, const std::function<bool()>
         for (int turn = 0; turn < 200 && !done(); ++turn)
             Yield(1);
     }
-}
-
-// Runs xdotool to its end and answers what it printed. The program reads none of the events it
-// makes meanwhile: keys wait in its queue as those a person types while a command still runs.
-std::string Xdotool(const std::string& arguments)
-{
-    std::string output;
-    if (FILE* tool = popen(("xdotool " + arguments + " 2>&1").c_str(), "r"))
-    {
-        char line[256];
-        while (std::fgets(line, sizeof line, tool))
-            output += line;
-        pclose(tool);
-    }
-    return output;
 }
 
 // The schema browser's tree, shown, as the place the focus starts from.
