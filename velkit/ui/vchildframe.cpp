@@ -67,11 +67,18 @@ void CVChildFrame::InitialUpdateFrame()
 
 void CVChildFrame::SetFocus()
 {
-    auto* view = wxDynamicCast(GetView(), CVView);
-    if (wxWindow* canvas = view ? view->GetCanvas() : nullptr)
-        canvas->SetFocus();
+    wxWindow* window = GetFocusWindow();
+    if (window != this)
+        window->SetFocus();
     else
         wxDocChildFrameAny::SetFocus();
+}
+
+wxWindow* CVChildFrame::GetFocusWindow()
+{
+    auto* view = wxDynamicCast(GetView(), CVView);
+    wxWindow* canvas = view ? view->GetCanvas() : nullptr;
+    return canvas ? canvas : this;
 }
 
 void CVChildFrame::Activate()

@@ -40,6 +40,8 @@ public:
     // own bars take it only while there is no canvas. A frame that becomes the active one (new, or
     // chosen by its tab, a menu or a key) gives its canvas the focus this way.
     void SetFocus() override;
+    // The window that takes the focus in the frame: the view's canvas, else the frame itself.
+    wxWindow* GetFocusWindow();
     // Selects the frame's tab and gives its canvas the focus, also when it was the active one
     // already (the tab row would take the focus then).
     void Activate() override;

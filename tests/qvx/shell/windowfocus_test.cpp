@@ -359,8 +359,9 @@ TEST_F(QueryWindowFocus, AChosenWindowsEditorTakesTheFocusAndTheListOffersTheAct
     }
 }
 
-// "Fenster..." opens with the keyboard in its list, on the active window: Down or Up chooses
-// another window and Enter activates it, its editor taking the keys.
+// "Fenster..." opens with the keyboard in its list, on the active window, with or without a window
+// manager: Down or Up chooses another window and Enter activates it, and its editor takes the keys
+// typed right after Enter, none lost. The keys go through the X server, no pause between them.
 TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen)
 {
     for (int count = 0; count < 3; ++count)
@@ -370,9 +371,8 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
     const struct
     {
         const char* keys;
-        int key;
         int reached;
-    } cases[] = {{"Down", WXK_DOWN, 2}, {"Up", WXK_UP, 0}};
+    } cases[] = {{"Down", 2}, {"Up", 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.keys);
@@ -395,15 +395,12 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
                     dialog.EndModal(wxID_CANCEL);
                     return;
                 }
-                // Raised, the dialog takes the keyboard also where no window manager gives it.
-                dialog.Raise();
+                // A person sees the dialog before the first key.
                 for (int turn = 0; turn < 200 && !dialog.IsActive(); ++turn)
                     Yield(1);
                 listFocused = wxWindow::FindFocus() == list;
                 offered = list->GetSelection();
-                wxUIActionSimulator person;
-                person.Char(c.key);
-                person.Char(WXK_RETURN);
+                Xdotool(std::string("key ") + c.keys + " Return type --delay 1 qwz");
                 for (int turn = 0; turn < 200 && dialog.IsShown(); ++turn)
                     Yield(1);
                 if (dialog.IsShown())
@@ -411,11 +408,15 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
             });
         wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_WINDOWS_DIALOG)));
         Frame().ProcessWindowEvent(command);
-        Yield();
+        auto& reached = *wxDynamicCast(Editor(DocumentAt(size_t(c.reached))), wxStyledTextCtrl);
+        for (int turn = 0; turn < 200 && reached.GetText().length() < 3; ++turn)
+            Yield(1);
         EXPECT_TRUE(listFocused) << "the keyboard starts in the list";
         EXPECT_EQ(offered, 1) << "the list offers the active window";
         EXPECT_EQ(Active(), c.reached);
         EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
+        EXPECT_EQ(reached.GetText().utf8_string(), "qwz");
+        reached.ClearAll();
     }
 }
 
