@@ -191,6 +191,15 @@ void CSQLChildFrame::CreatePanes()
           wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN,
           wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, wxEVT_AUINOTEBOOK_BG_DCLICK})
         m_pSplitter->Bind(type, keep);
+    // The notebook also tells of a focus when it adds its first tab, where no focus moved; the main
+    // frame's tab notebook would make this window the active one for it, in the middle of a run
+    // while the person works in another. Only a focus that came into this window goes on then.
+    m_pSplitter->Bind(wxEVT_CHILD_FOCUS,
+                      [this](wxChildFocusEvent& event)
+                      {
+                          if (IsActiveChild() || IsWithin(wxWindow::FindFocus(), this))
+                              event.Skip();
+                      });
     m_pOutputBar = new COutputBar(m_pTabs, platform::WindowId(IDC_OUTPUT), AppServices::GetOptions());
     m_pOutputBar->Hide();
     // A pane that shows itself (CVDockablePane::ShowPane) becomes a tab.

@@ -1,6 +1,7 @@
 #include "windowlistdlg.h"
 
 #include "velkit/core/vcommands.h"
+#include "velkit/ui/vchildframe.h"
 
 #include "platform/windowids.h"
 
@@ -25,15 +26,7 @@ void CWindowListDlg::CreateControls()
                       [this](wxUpdateUIEvent& event) { event.Enable(Selected() != nullptr); });
         return created;
     };
-    const auto activate = [this](wxCommandEvent&)
-    {
-        if (wxWindow* window = Selected())
-        {
-            // Its editor takes the focus, also when it was the active one already.
-            static_cast<wxAuiMDIChildFrame*>(window)->Activate();
-            EndModal(wxID_OK);
-        }
-    };
+    const auto activate = [this](wxCommandEvent&) { ActivateSelected(); };
     // Enter in the list (the list's activation) and a double-click activate the row, as the button.
     m_pList->Bind(wxEVT_LISTBOX_DCLICK, activate);
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -58,6 +51,53 @@ void CWindowListDlg::CreateControls()
     Fill();
     // The keyboard starts in the list, on the active window: Up and Down choose, Enter activates.
     m_pList->SetFocus();
+    m_pList->Bind(wxEVT_KEY_DOWN, &CWindowListDlg::HandOnKey, this);
+    m_pList->Bind(wxEVT_CHAR, &CWindowListDlg::HandOnKey, this);
+    // Raised as it shows, the dialog has the keyboard at once: without a window manager nothing
+    // else would give it, and the keys would go to the main window, which takes none meanwhile.
+    Bind(wxEVT_SHOW,
+         [this](wxShowEvent& event)
+         {
+             event.Skip();
+             if (event.IsShown())
+                 Raise();
+         });
+}
+
+void CWindowListDlg::ActivateSelected()
+{
+    auto* window = wxDynamicCast(Selected(), CVChildFrame);
+    if (!window || m_pChosenEditor)
+        return;
+    // Its editor takes the focus, also when it was the active one already.
+    window->Activate();
+    m_pChosenEditor = window->GetFocusWindow();
+    // Keys typed right after Enter may still be on their way to this dialog: they go on to the
+    // editor (HandOnKey), and the dialog ends once they are read, when the program is idle. Then
+    // the main window takes the keyboard, before the dialog's end returns.
+    CallAfter(
+        [this]
+        {
+            if (IsModal())
+                EndModal(wxID_OK);
+            m_Frame.Raise();
+        });
+}
+
+void CWindowListDlg::HandOnKey(wxKeyEvent& event)
+{
+    wxWindow* editor = m_pChosenEditor.get();
+    if (!editor)
+    {
+        event.Skip();
+        return;
+    }
+    wxKeyEvent handedOn(event);
+    handedOn.SetEventObject(editor);
+    handedOn.SetId(editor->GetId());
+    // A key the editor leaves goes on as the character that follows it.
+    if (!editor->GetEventHandler()->ProcessEvent(handedOn) && event.GetEventType() == wxEVT_KEY_DOWN)
+        event.Skip();
 }
 
 void CWindowListDlg::Fill()

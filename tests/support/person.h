@@ -8,7 +8,9 @@
 #include "platform/messagebox.h"
 #include "velkit/core/vmakros.h"
 
+#include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include <wx/event.h>
@@ -123,5 +125,20 @@ inline void PressKey(wxWindow& focused, int keyCode)
     key.SetEventObject(&focused);
     key.ResumePropagation(wxEVENT_PROPAGATE_MAX);
     focused.HandleWindowEvent(key);
+}
+
+// Runs xdotool to its end and answers what it printed. The program reads none of the events it
+// makes meanwhile: keys wait in its queue as those a person types while a command still runs.
+inline std::string Xdotool(const std::string& arguments)
+{
+    std::string output;
+    if (FILE* tool = popen(("xdotool " + arguments + " 2>&1").c_str(), "r"))
+    {
+        char line[256];
+        while (std::fgets(line, sizeof line, tool))
+            output += line;
+        pclose(tool);
+    }
+    return output;
 }
 } // namespace qvxtest

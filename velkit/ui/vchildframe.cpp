@@ -56,8 +56,7 @@ void CVChildFrame::InitialUpdateFrame()
     // The tab row selected the new frame while the frame was being created, before it listened for
     // its activation: its view is made the active one here, so that the commands reach it whoever
     // made the document (the document manager's own commands activate once more, which is harmless).
-    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
-    if (GetView() && parent && parent->GetActiveChild() == this)
+    if (GetView() && IsActiveChild())
     {
         GetView()->Activate(true);
         // Now, before the command that made the frame returns to the event loop: the keys typed
@@ -68,17 +67,30 @@ void CVChildFrame::InitialUpdateFrame()
 
 void CVChildFrame::SetFocus()
 {
-    auto* view = wxDynamicCast(GetView(), CVView);
-    if (wxWindow* canvas = view ? view->GetCanvas() : nullptr)
-        canvas->SetFocus();
+    wxWindow* window = GetFocusWindow();
+    if (window != this)
+        window->SetFocus();
     else
         wxDocChildFrameAny::SetFocus();
+}
+
+wxWindow* CVChildFrame::GetFocusWindow()
+{
+    auto* view = wxDynamicCast(GetView(), CVView);
+    wxWindow* canvas = view ? view->GetCanvas() : nullptr;
+    return canvas ? canvas : this;
 }
 
 void CVChildFrame::Activate()
 {
     wxDocChildFrameAny::Activate();
     SetFocus();
+}
+
+bool CVChildFrame::IsActiveChild() const
+{
+    const wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    return parent && parent->GetActiveChild() == this;
 }
 
 void CVChildFrame::SetAccelerators(CVAcceleratorTable accelerators)

@@ -40,9 +40,14 @@ public:
     // own bars take it only while there is no canvas. A frame that becomes the active one (new, or
     // chosen by its tab, a menu or a key) gives its canvas the focus this way.
     void SetFocus() override;
+    // The window that takes the focus in the frame: the view's canvas, else the frame itself.
+    wxWindow* GetFocusWindow();
     // Selects the frame's tab and gives its canvas the focus, also when it was the active one
     // already (the tab row would take the focus then).
     void Activate() override;
+    // Whether the frame is its parent's active child, the tab a person works in. Work that ends in
+    // another frame (a run, a report) leaves the activation and the focus alone.
+    bool IsActiveChild() const;
 
 protected:
     // Builds the derived frame's own bars and panes; false fails the creation.

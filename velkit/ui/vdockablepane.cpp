@@ -1,8 +1,24 @@
 #include "vdockablepane.h"
 
+#include "vchildframe.h"
+
 #include <wx/aui/framemanager.h>
 
 #include <vector>
+
+namespace
+{
+// Whether the window lies in a document window other than the active one.
+bool IsInInactiveChildFrame(const wxWindow* window)
+{
+    for (; window; window = window->GetParent())
+    {
+        if (const auto* frame = wxDynamicCast(window, CVChildFrame))
+            return !frame->IsActiveChild();
+    }
+    return false;
+}
+} // namespace
 
 wxIMPLEMENT_ABSTRACT_CLASS(CVDockablePane, wxPanel);
 
@@ -44,7 +60,7 @@ void CVDockablePane::ShowPane(bool activate)
     }
     else
         Show();
-    if (activate)
+    if (activate && !IsInInactiveChildFrame(this))
     {
         wxWindow* content = m_pContentControl.get();
         (content ? content : this)->SetFocus();

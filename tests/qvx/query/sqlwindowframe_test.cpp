@@ -304,6 +304,67 @@ TEST_F(SqlWindow, TheMainWindowsRunReachesTheFocusedWindowHoweverItWasOpened)
     EXPECT_FALSE(started(*first));
 }
 
+// A run leaves the person where they are. F5 and at once Ctrl+N and typing, through the X server:
+// the new window opens before the run timer starts the run, so the window that runs is no longer
+// the active one, and every key, typed before the run and after it, lands in the new window's
+// editor, whatever the run shows: the output pane's first tab, an error report, a result grid.
+TEST_F(SqlWindow, ARunOfAWindowNoLongerActiveLeavesTheActiveWindowAndItsKeysAlone)
+{
+    Connect();
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    int rows = 0;
+    ASSERT_TRUE(database.ExecuteDirect(L"CREATE TABLE IF NOT EXISTS qvx_fokus (a INTEGER)", rows));
+    ASSERT_TRUE(database.ExecuteDirect(L"INSERT INTO qvx_fokus VALUES (1)", rows));
+    qvxtest::MessageBoxAnswers person;
+    const struct
+    {
+        const char* name;
+        const wchar_t* script;
+    } cases[] = {
+        {"a DELETE", L"DELETE FROM qvx_fokus WHERE a = 99;"},
+        {"an error", L"DELETE FROM qvx_gibt_es_nicht;"},
+        {"a SELECT's grid", L"SELECT a FROM qvx_fokus;"},
+    };
+    const auto waitFor = [](const std::function<bool()>& done)
+    {
+        for (int turn = 0; turn < 400 && !done(); ++turn)
+        {
+            wxMilliSleep(5);
+            wxYield();
+        }
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSQLDoc& ran = *Open();
+        Editor(ran).SetText(c.script);
+        FocusIn(Editor(ran));
+        ASSERT_EQ(wxWindow::FindFocus(), &Editor(ran));
+        const size_t count = m_app->GetDocManager()->GetDocuments().size();
+        const auto opened = [&]
+        {
+            const wxList& documents = m_app->GetDocManager()->GetDocuments();
+            return documents.size() > count ? wxDynamicCast(documents.back(), CSQLDoc) : nullptr;
+        };
+        // The keys typed so far, wherever they landed.
+        const auto typedKeys = [&, scriptLength = Editor(ran).GetLength()]
+        { return (opened() ? Editor(*opened()).GetLength() : 0) + Editor(ran).GetLength() - scriptLength; };
+        qvxtest::Xdotool("key F5 ctrl+n type --delay 1 qwz");
+        waitFor([&] { return typedKeys() >= 3; });
+        ASSERT_NE(opened(), nullptr) << "Ctrl+N opened no window";
+        CSQLDoc& typed = *opened();
+        WaitForRun(ran);
+        EXPECT_TRUE(Output(ran).Contains(L"Starte Ausführung des Skripts...")) << "F5 ran the first window";
+        qvxtest::Xdotool("type --delay 1 xy");
+        waitFor([&] { return typedKeys() >= 5; });
+        EXPECT_EQ(Main().GetActiveChild(), &Frame(typed)) << "the new window stays the active one";
+        EXPECT_EQ(wxWindow::FindFocus(), &Editor(typed));
+        EXPECT_EQ(Editor(typed).GetText().utf8_string(), "qwzxy");
+        EXPECT_EQ(Editor(ran).GetText().utf8_string(), wxString(c.script).utf8_string());
+    }
+    database.ExecuteDirect(L"DROP TABLE qvx_fokus", rows);
+}
+
 // The record commands of the main window's "SQL" toolbar and keys, as the grid on the selected tab
 // answers them: states written first, previous, next, last ("F", "P", "N", "L"; "-" disabled).
 TEST_F(SqlWindow, TheMainWindowsRecordCommandsMoveTheGridOnTheSelectedTabByTheGridsRules)

@@ -188,19 +188,24 @@ protected:
         Main().ProcessWindowEvent(event);
         return event.GetSetEnabled() && event.GetEnabled();
     }
-    // A key pressed in the window as a person presses it, through the X server, until `done`: the
-    // main window raised (which gives it the keyboard where no window manager does), the pointer over
-    // the window and the focus in it; tried again when another test's window took the key.
+    // The main window raised (which gives it the keyboard where no window manager does), the pointer
+    // over the window and the focus in it.
+    void FocusIn(wxWindow& window) const
+    {
+        Main().Raise();
+        wxUIActionSimulator().MouseMove(window.GetScreenRect().GetPosition() + wxPoint(8, 8));
+        window.SetFocus();
+        for (int turn = 0; turn < 100 && !HasFocusWithin(window); ++turn)
+            wxYield();
+    }
+    // A key pressed in the window as a person presses it, through the X server, until `done`, the
+    // focus in the window first; tried again when another test's window took the key.
     void Press(wxWindow& window, int key, int modifiers, const std::function<bool()>& done) const
     {
         wxUIActionSimulator person;
         for (int attempt = 0; attempt < 3 && !done(); ++attempt)
         {
-            Main().Raise();
-            person.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(8, 8));
-            window.SetFocus();
-            for (int turn = 0; turn < 100 && !HasFocusWithin(window); ++turn)
-                wxYield();
+            FocusIn(window);
             person.Char(key, modifiers);
             for (int turn = 0; turn < 200 && !done(); ++turn)
             {

@@ -46,7 +46,6 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,6 +54,7 @@
 #include <vector>
 
 using namespace MainCommand;
+using qvxtest::Xdotool;
 
 namespace
 {
@@ -121,21 +121,6 @@ void Press(wxWindow& window, int key, int modifiers, const std::function<bool()>
         for (int turn = 0; turn < 200 && !done(); ++turn)
             Yield(1);
     }
-}
-
-// Runs xdotool to its end and answers what it printed. The program reads none of the events it
-// makes meanwhile: keys wait in its queue as those a person types while a command still runs.
-std::string Xdotool(const std::string& arguments)
-{
-    std::string output;
-    if (FILE* tool = popen(("xdotool " + arguments + " 2>&1").c_str(), "r"))
-    {
-        char line[256];
-        while (std::fgets(line, sizeof line, tool))
-            output += line;
-        pclose(tool);
-    }
-    return output;
 }
 
 // The schema browser's tree, shown, as the place the focus starts from.
@@ -417,8 +402,9 @@ TEST_F(QueryWindowFocus, AChosenWindowsEditorTakesTheFocusAndTheListOffersTheAct
     }
 }
 
-// "Fenster..." opens with the keyboard in its list, on the active window: Down or Up chooses
-// another window and Enter activates it, its editor taking the keys.
+// "Fenster..." opens with the keyboard in its list, on the active window, with or without a window
+// manager: Down or Up chooses another window and Enter activates it, and its editor takes the keys
+// typed right after Enter, none lost. The keys go through the X server, no pause between them.
 TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen)
 {
     for (int count = 0; count < 3; ++count)
@@ -428,9 +414,8 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
     const struct
     {
         const char* keys;
-        int key;
         int reached;
-    } cases[] = {{"Down", WXK_DOWN, 2}, {"Up", WXK_UP, 0}};
+    } cases[] = {{"Down", 2}, {"Up", 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.keys);
@@ -453,15 +438,12 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
                     dialog.EndModal(wxID_CANCEL);
                     return;
                 }
-                // Raised, the dialog takes the keyboard also where no window manager gives it.
-                dialog.Raise();
+                // A person sees the dialog before the first key.
                 for (int turn = 0; turn < 200 && !dialog.IsActive(); ++turn)
                     Yield(1);
                 listFocused = wxWindow::FindFocus() == list;
                 offered = list->GetSelection();
-                wxUIActionSimulator person;
-                person.Char(c.key);
-                person.Char(WXK_RETURN);
+                Xdotool(std::string("key ") + c.keys + " Return type --delay 1 qwz");
                 for (int turn = 0; turn < 200 && dialog.IsShown(); ++turn)
                     Yield(1);
                 if (dialog.IsShown())
@@ -469,11 +451,15 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
             });
         wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_WINDOWS_DIALOG)));
         Frame().ProcessWindowEvent(command);
-        Yield();
+        auto& reached = *wxDynamicCast(Editor(DocumentAt(size_t(c.reached))), wxStyledTextCtrl);
+        for (int turn = 0; turn < 200 && reached.GetText().length() < 3; ++turn)
+            Yield(1);
         EXPECT_TRUE(listFocused) << "the keyboard starts in the list";
         EXPECT_EQ(offered, 1) << "the list offers the active window";
         EXPECT_EQ(Active(), c.reached);
         EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
+        EXPECT_EQ(reached.GetText().utf8_string(), "qwz");
+        reached.ClearAll();
     }
 }
 
