@@ -1,5 +1,6 @@
 #include "vmakrodlg.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 #include "velkit/core/vmakros.h"
 
@@ -30,7 +31,7 @@ void CVMakroDlg::CreateControls()
     buttons->Add(update);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, KT::Lang::Trans(L"IDOK")), 0, wxRIGHT, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, KT::Lang::Trans(L"IDCANCEL")));
+    buttons->Add(new wxButton(this, wxID_CANCEL, platform::CancelLabel(KT::Lang::Trans(L"IDCANCEL"))));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pList, 1, wxEXPAND | wxALL, 7);

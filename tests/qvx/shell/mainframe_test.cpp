@@ -39,6 +39,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
+#include <wx/stockitem.h>
 
 #include <algorithm>
 #include <map>
@@ -579,7 +580,11 @@ TEST(MainFrame, OptionsOpenTheSheetAndOkRefreshesEveryPane)
                 ++shown;
                 EXPECT_EQ(dialog.GetTitle(), L"Optionen");
                 EXPECT_EQ(dialog.FindWindow(wxID_OK)->GetLabel(), L"OK");
-                EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), L"Abbrechen");
+                const wxString cancel = dialog.FindWindow(wxID_CANCEL)->GetLabel();
+                EXPECT_EQ(wxStripMenuCodes(cancel), L"Abbrechen");
+                // A label that reads like the toolkit's own would show as GTK's, in the desktop's
+                // language.
+                EXPECT_FALSE(wxIsStockLabel(wxID_CANCEL, cancel)) << cancel;
                 qvxtest::PressButton(dialog, button);
             });
         pane->hints.clear();
