@@ -1,5 +1,7 @@
 #include "vmakrodlg.h"
 
+#include "vlistctrl.h"
+
 #include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 #include "velkit/core/vmakros.h"
@@ -64,6 +66,7 @@ bool CVMakroDlg::TransferDataToWindow()
         const long row = m_pList->InsertItem(m_pList->GetItemCount(), key);
         m_pList->SetItem(row, 1, value);
     }
+    FitColumnsToText(*m_pList);
     return true;
 }
 
