@@ -17,7 +17,21 @@ public:
     int Show(const wxString& text, long style) override
     {
         const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(L"Qorvex");
-        return wxMessageBox(text, caption, style);
+        wxMessageDialog dialog(nullptr, text, caption, style);
+        // The toolkit labels its buttons in the desktop's language; the program speaks German.
+        dialog.SetYesNoCancelLabels(L"Ja", L"Nein", L"Abbrechen");
+        dialog.SetOKLabel(L"OK");
+        switch (dialog.ShowModal())
+        {
+        case wxID_OK:
+            return wxOK;
+        case wxID_YES:
+            return wxYES;
+        case wxID_NO:
+            return wxNO;
+        default:
+            return wxCANCEL;
+        }
     }
     void Beep() override { wxBell(); }
 };

@@ -1,5 +1,7 @@
 #include "createdsndlg.h"
 
+#include "platform/buttonlabel.h"
+
 #include "velconn/velmodbc.h"
 
 #include <wx/button.h>
@@ -32,7 +34,7 @@ CCreateDSNDlg::CCreateDSNDlg(wxWindow* parent, const wxString& driver, std::opti
     auto* next = new wxButton(this, wxID_OK, L"Weiter...");
     next->SetDefault();
     buttons->AddButton(next);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
     buttons->Realize();
     sizer->Add(buttons, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM));
     SetSizerAndFit(sizer);

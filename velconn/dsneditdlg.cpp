@@ -2,6 +2,7 @@
 
 #include "velconn/dsnattributeeditor.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/messagebox.h"
 
 #include <wx/button.h>
@@ -27,7 +28,7 @@ CDSNEditDlg::CDSNEditDlg(wxWindow* parent, const wxString& title, const wxString
     auto* ok = new wxButton(this, wxID_OK, L"OK");
     ok->SetDefault(); // Enter in a field confirms
     buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
     buttons->Realize();
     sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL));
     SetSizer(sizer);

@@ -2,6 +2,7 @@
 
 #include "velconn/velmodbc.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/odbctext.h"
 #include "platform/text.h"
 
@@ -52,7 +53,7 @@ CSelectDSNDlg::CSelectDSNDlg(wxWindow* parent, const wxString& connect)
     auto* ok = new wxButton(this, wxID_OK, L"OK");
     ok->SetDefault();
     buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
     buttons->Realize();
     sizer->Add(buttons, wxSizerFlags().Expand().Border(wxALL));
     SetSizerAndFit(sizer);

@@ -6,6 +6,7 @@
 #include "velconn/velmodbc.h"
 #include "velkit/core/vlanguage.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 
 #include <wx/button.h>
@@ -60,7 +61,7 @@ void CLoginDlg::CreateControls()
         new wxButton(this, WindowId(IDC_ADVANCED), L">>", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, L"OK"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->Add(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
 
     // The marker frames the basic part; the options group below it is the part that expands.
     auto* basic = new wxStaticBoxSizer(new wxStaticBox(this, WindowId(IDC_MARKER), wxString()), wxVERTICAL);

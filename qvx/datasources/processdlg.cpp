@@ -2,6 +2,7 @@
 
 #include "process.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/uiqueue.h"
 #include "platform/windowids.h"
 
@@ -30,7 +31,7 @@ void CProcessDlg::CreateControls()
     auto* header = new wxStaticText(this, WindowId(IDC_HEADER), L"Bitte warten ...");
     auto* text = new wxStaticText(this, WindowId(IDC_TEXT), L"Statisch");
     m_pProgress = new wxGauge(this, WindowId(IDC_PROGRESS), 1, wxDefaultPosition, wxSize(320, -1));
-    auto* cancel = new wxButton(this, wxID_CANCEL, L"Abbrechen");
+    auto* cancel = new wxButton(this, wxID_CANCEL, platform::CancelLabel());
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);

@@ -13,6 +13,7 @@
 
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -69,6 +70,10 @@ bool CSQLFunctionsDlg::OnInitDialog()
     for (const auto& [title, width] : columns)
         m_pList->AppendColumn(title, wxLIST_FORMAT_LEFT, width);
     FillFunctions();
+    // The dialog grows with its columns, so the whole table shows side by side.
+    const int tableWidth = FitColumnsToText(*m_pList);
+    m_pList->SetMinSize(wxSize(tableWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pList), -1));
+    GetSizer()->Fit(this);
     return true;
 }
 

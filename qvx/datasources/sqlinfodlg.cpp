@@ -61,6 +61,7 @@ bool CSQLInfoDlg::OnInitDialog()
     CVDialog::OnInitDialog();
     m_pProperties->AppendColumn(L"Eigenschaft", wxLIST_FORMAT_LEFT, 110);
     m_pProperties->AppendColumn(L"Wert", wxLIST_FORMAT_LEFT, 80);
+    FitColumnsToText(*m_pProperties);
     if (!database || !database->GetTypeNames(m_arTypes, SQL_ALL_TYPES))
         return true;
     m_arTypes.Sort(true);
@@ -97,4 +98,5 @@ void CSQLInfoDlg::ShowSelectedType()
         const long row = m_pProperties->InsertItem(m_pProperties->GetItemCount(), entries.GetKeyAt(index));
         m_pProperties->SetItem(row, 1, value);
     }
+    FitColumnsToText(*m_pProperties);
 }

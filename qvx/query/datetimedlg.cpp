@@ -2,6 +2,7 @@
 
 #include "odbcliteral.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 
 #include <wx/button.h>
@@ -88,7 +89,7 @@ void CDateTimeDlg::CreateControls()
     auto* today = new wxButton(this, WindowId(IDC_TODAY), L"Heute");
     auto* now = new wxButton(this, WindowId(IDC_NOW), L"Jetzt");
     auto* ok = new wxButton(this, wxID_OK, L"OK");
-    auto* cancel = new wxButton(this, wxID_CANCEL, L"Abbrechen");
+    auto* cancel = new wxButton(this, wxID_CANCEL, platform::CancelLabel());
     ok->SetDefault();
 
     const int gap = FromDIP(6);

@@ -4,6 +4,7 @@
 #include "velkit/ui/vmainframe.h"
 #include "velkit/ui/vview.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 
 #include <wx/app.h>
@@ -52,7 +53,7 @@ void CFindDlg::CreateControls()
     m_pMatchCase = new wxCheckBox(this, WindowId(IDC_FIND_MATCH_CASE), L"&Groß-/Kleinschreibung beachten");
     m_pUp = new wxCheckBox(this, WindowId(IDC_FIND_UP), L"Suchrichtung &nach oben");
     auto* ok = new wxButton(this, wxID_OK, L"OK");
-    auto* cancel = new wxButton(this, wxID_CANCEL, L"Abbrechen");
+    auto* cancel = new wxButton(this, wxID_CANCEL, platform::CancelLabel());
     ok->SetDefault();
 
     auto* textRow = new wxBoxSizer(wxHORIZONTAL);

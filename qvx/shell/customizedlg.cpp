@@ -1,5 +1,7 @@
 #include "customizedlg.h"
 
+#include "platform/buttonlabel.h"
+
 #include "mainframe.h"
 
 #include "velkit/core/vmakros.h"
@@ -25,7 +27,7 @@ void CCustomizeDlg::CreateControls()
     book->AddPage(CreateToolsPage(book), L"Externe Tools");
     auto* buttons = new wxStdDialogButtonSizer;
     buttons->AddButton(new wxButton(this, wxID_OK, L"OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
     buttons->Realize();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(book, 1, wxEXPAND | wxALL, 7);

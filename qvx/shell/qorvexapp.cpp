@@ -21,6 +21,7 @@
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "platform/programlocale.h"
 #include "platform/readysignal.h"
 #include "platform/terminate.h"
 #include "platform/windowids.h"
@@ -30,8 +31,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -139,17 +138,7 @@ CQorvexApp* CQorvexApp::Get()
 
 bool CQorvexApp::InitInstance()
 {
-    // The driver manager converts texts for drivers without wide calls (the SQLite driver) in the
-    // character set of LC_CTYPE, which wxWidgets leaves at "C": every letter outside ASCII would reach
-    // the driver as a wrong byte. Only LC_CTYPE, so that numbers keep their decimal point; a plain
-    // "C" environment (services, CI) gets UTF-8 all the same.
-    const char* ctype = std::setlocale(LC_CTYPE, "");
-    if (!ctype || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    // The toolkit's own texts (the buttons of a question box) and its date pickers follow the
-    // desktop's language and date format, as they do in every other program on it.
-    std::setlocale(LC_MESSAGES, "");
-    std::setlocale(LC_TIME, "");
+    platform::UseProgramLocale();
     // Reports made before the main window exists reach it once it does.
     platform::HoldUntilMainWindow(true);
 

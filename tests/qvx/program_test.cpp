@@ -178,6 +178,19 @@ TEST(Program, EndsWithConnectionsAndOptionsSaved)
 
 namespace
 {
+// A new configuration folder of that name in the sandbox, its configuration naming the text export
+// plug-in of the build.
+fs::path FolderWithExportPlugin(const char* name)
+{
+    const fs::path folder = qvxtest::GetSandbox().root / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "qvx.config")
+        << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN "\" activated=\"1\"/>"
+           "</plugins></qvx.config>";
+    return folder;
+}
+
 // Runs a script that exports through the text export plug-in and ends the program with its
 // -autostart switch, configuration folder `folder`; answers the exported text.
 std::string RunExportScript(const fs::path& folder, const char* program = QVX_PROGRAM)
@@ -265,13 +278,45 @@ TEST(Program, InstalledProgramFindsItsPluginAndDesktopFiles)
 // ends the program.
 TEST(Program, AutostartScriptExportsThroughThePluginAndEndsTheProgram)
 {
-    const fs::path folder = qvxtest::GetSandbox().root / "autostart";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "qvx.config")
-        << "<qvx.config><plugins><plugin name=\"veldump\" file=\"" QVX_VELDUMP_PLUGIN "\" activated=\"1\"/>"
-           "</plugins></qvx.config>";
-    EXPECT_EQ(RunExportScript(folder), ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
+    EXPECT_EQ(RunExportScript(FolderWithExportPlugin("autostart")),
+              ReadText(QVX_TEST_DATA_DIR "/autostart-export.txt"));
+}
+
+// Under a German desktop the numbers the program writes keep their form: a decimal point in the
+// text export of REAL and DOUBLE columns, and no grouping in the numbers of the configuration.
+TEST(Program, NumbersKeepTheirPointUnderAGermanLocale)
+{
+    const fs::path folder = FolderWithExportPlugin("german");
+    const fs::path exported = folder / "numbers.csv";
+    const fs::path script = folder / "numbers.qsl";
+    std::ofstream(script) << "CONNECT USER_DSN " << qvxtest::SQLITE_DSN << ";\n"
+                          << "DROP TABLE IF EXISTS german_numbers;\n"
+                             "CREATE TABLE german_numbers (r REAL, d DOUBLE);\n"
+                             "INSERT INTO german_numbers VALUES (1.5, 2.25), (-0.125, 1234567.5);\n"
+                             "TEXTEXPORT FILENAME "
+                          << exported.string()
+                          << ";\nTEXTEXPORT ON;\n"
+                             "SELECT r, d, r * 2 AS doubled FROM german_numbers;\n"
+                             "EXIT SHUTDOWN;\n";
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    ProgramRun run;
+    const pid_t pid = Start({"-autostart", "-cd", folder.c_str(), script.c_str()});
+    if (pid != 0)
+        AwaitEnd(pid, 60s, run);
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal or did not end by itself\n" << run.errors;
+    EXPECT_EQ(run.errors.find("locale"), std::string::npos) << run.errors;
+
+    EXPECT_EQ(ReadText(exported), "r;d;doubled\r\n1.5;2.25;3.0\r\n-0.125;1234567.5;-0.25\r\n");
+    const std::string config = ReadText(folder / "qvx.config");
+    for (const char* number : {"LoginTimeout=\"15\"", "ColorBKG1=\"16763080\"", "ColorNULL=\"9868950\""})
+        EXPECT_NE(config.find(number), std::string::npos) << number << "\n" << config;
 }
 
 // The configuration folder is used as given, also when its name holds a macro's key: the start

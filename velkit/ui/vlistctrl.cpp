@@ -2,6 +2,8 @@
 
 #include <wx/settings.h>
 
+#include <algorithm>
+
 CVListCtrl::CVListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxListCtrl(parent, id, pos, size, style)
 {
@@ -28,4 +30,20 @@ void CVListCtrl::ShowRow(long row, bool marked)
 {
     SetItemTextColour(row, marked ? *wxBLUE : GetTextColour());
     SetItemFont(row, marked ? GetFont().Bold() : GetFont());
+}
+
+int FitColumnsToText(wxListCtrl& list)
+{
+    int total = 0;
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+    {
+        const int given = list.GetColumnWidth(column);
+        list.SetColumnWidth(column, wxLIST_AUTOSIZE);
+        const int values = list.GetColumnWidth(column);
+        list.SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+        const int header = list.GetColumnWidth(column);
+        list.SetColumnWidth(column, std::max({given, values, header}));
+        total += list.GetColumnWidth(column);
+    }
+    return total;
 }

@@ -23,3 +23,7 @@ private:
 
     long m_nMarkedRow = -1;
 };
+
+// Widens each column of a report list, never narrowing it, so that its header and every value it
+// holds show whole; call again after the rows change. The width of all columns together.
+int FitColumnsToText(wxListCtrl& list);

@@ -1,5 +1,8 @@
 #include "vmakrodlg.h"
 
+#include "vlistctrl.h"
+
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 #include "velkit/core/vmakros.h"
 
@@ -30,7 +33,7 @@ void CVMakroDlg::CreateControls()
     buttons->Add(update);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, KT::Lang::Trans(L"IDOK")), 0, wxRIGHT, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, KT::Lang::Trans(L"IDCANCEL")));
+    buttons->Add(new wxButton(this, wxID_CANCEL, platform::CancelLabel(KT::Lang::Trans(L"IDCANCEL"))));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pList, 1, wxEXPAND | wxALL, 7);
@@ -63,6 +66,7 @@ bool CVMakroDlg::TransferDataToWindow()
         const long row = m_pList->InsertItem(m_pList->GetItemCount(), key);
         m_pList->SetItem(row, 1, value);
     }
+    FitColumnsToText(*m_pList);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "velkit/core/vlanguage.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 
 #include <wx/listbook.h>
@@ -80,9 +81,10 @@ void CVPropertySheet::CreateSheet()
                             });
     CreateButtons(wxOK | wxCANCEL);
     // The buttons in the program's language, not the desktop's stock labels.
-    for (const auto& [id, key] : {std::pair{wxID_OK, L"IDOK"}, std::pair{wxID_CANCEL, L"IDCANCEL"}})
-        if (wxWindow* button = FindWindow(id))
-            button->SetLabel(KT::Lang::Trans(key));
+    if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->SetLabel(KT::Lang::Trans(L"IDOK"));
+    if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+        cancel->SetLabel(platform::CancelLabel(KT::Lang::Trans(L"IDCANCEL")));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(

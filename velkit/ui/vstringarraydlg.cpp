@@ -1,5 +1,6 @@
 #include "vstringarraydlg.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 
 #include <wx/button.h>
@@ -20,7 +21,7 @@ void CVStringArrayDlg::CreateControls()
     m_pList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOK(); });
     auto* buttons = new wxStdDialogButtonSizer;
     buttons->AddButton(new wxButton(this, wxID_OK, L"OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
     buttons->Realize();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pList, 1, wxEXPAND | wxALL, 7);

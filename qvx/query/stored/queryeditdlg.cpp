@@ -2,6 +2,7 @@
 
 #include "querymanager2.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/messagebox.h"
 #include "platform/windowids.h"
 #include "velkit/core/csvstring.h"
@@ -64,7 +65,7 @@ void CQueryEditDlg::CreateControls()
     buttons->Add(reset);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, L"OK"), 0, wxRIGHT, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->Add(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 7);

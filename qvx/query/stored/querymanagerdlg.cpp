@@ -2,6 +2,7 @@
 
 #include "queryeditdlg.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/messagebox.h"
 #include "platform/windowids.h"
 #include "qvx/shell/aboutdlg.h"
@@ -58,7 +59,7 @@ void CQueryManagerDlg::CreateControls()
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, platform::WindowId(IDC_RESET));
     side->AddStretchSpacer();
     side->Add(new wxButton(this, wxID_OK, L"OK"), 0, wxEXPAND | wxBOTTOM, 5);
-    side->Add(new wxButton(this, wxID_CANCEL, L"Abbrechen"), 0, wxEXPAND);
+    side->Add(new wxButton(this, wxID_CANCEL, platform::CancelLabel()), 0, wxEXPAND);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(m_pList, 1, wxEXPAND | wxALL, 7);

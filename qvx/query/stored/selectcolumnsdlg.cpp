@@ -2,6 +2,7 @@
 
 #include "storedimages.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/messagebox.h"
 #include "platform/windowids.h"
 #include "qvx/datasources/vconnections.h"
@@ -174,7 +175,7 @@ void CSelectColumnsDlg::CreateControls()
 
     auto* buttonsRow = new wxStdDialogButtonSizer;
     buttonsRow->AddButton(new wxButton(this, wxID_OK, L"OK"));
-    buttonsRow->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttonsRow->AddButton(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
     buttonsRow->Realize();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -2,6 +2,7 @@
 
 #include "sqlsnippetmanager.h"
 
+#include "platform/buttonlabel.h"
 #include "platform/windowids.h"
 #include "qvx/shell/aboutdlg.h"
 #include "velkit/core/vmakros.h"
@@ -54,7 +55,7 @@ void CSelectSqlSnippetDlg::CreateControls()
 
     auto* buttons = new wxStdDialogButtonSizer;
     buttons->AddButton(new wxButton(this, wxID_OK, L"OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, L"Abbrechen"));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::CancelLabel()));
     buttons->Realize();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(panes, 1, wxEXPAND | wxALL, 7);

@@ -16,10 +16,12 @@
 #include "platform/windowids.h"
 
 #include "support/driver_answers.h"
+#include "support/listtexts.h"
 
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ protected:
     void FunctionsMatchTheDriver();
     void GetInfoJudgesEachAnswer();
     void DataTypesAreSortedAndPreselected();
+    void ListsShowHeadersAndValuesWhole();
 };
 QVX_POSTGRES_VARIANT(DriverInfo);
 
@@ -146,6 +149,62 @@ TEST_F(DriverInfo, GetInfoJudgesEachAnswer)
 TEST_F(DriverInfoPostgres, GetInfoJudgesEachAnswer)
 {
     GetInfoJudgesEachAnswer();
+}
+
+// The functions list and the properties of a data type show each header and value whole.
+void DriverInfo::ListsShowHeadersAndValuesWhole()
+{
+    ASSERT_TRUE(Connect());
+    long functions = 0;
+    qvxtest::AnswerModal<CSQLFunctionsDlg>(
+        [&](CSQLFunctionsDlg& dialog)
+        {
+            auto* list = Control<wxListCtrl>(dialog, CSQLFunctionsDlg::IDC_FUNCTIONS);
+            functions = list->GetItemCount();
+            qvxtest::ExpectTextsShownWhole(*list);
+            int columns = 0;
+            for (int column = 0; column < list->GetColumnCount(); ++column)
+                columns += list->GetColumnWidth(column);
+            EXPECT_GE(list->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list), columns)
+                << "the whole table shows side by side";
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    CSQLFunctionsDlg(Dsn(), m_frame).DoModal();
+    EXPECT_GT(functions, 0);
+
+    long properties = 0;
+    qvxtest::AnswerModal<CSQLInfoDlg>(
+        [&](CSQLInfoDlg& dialog)
+        {
+            auto* types = Control<wxListBox>(dialog, CSQLInfoDlg::IDC_TYPES);
+            auto* list = Control<wxListCtrl>(dialog, CSQLInfoDlg::IDC_PROPERTIES);
+            for (unsigned type = 0; type < types->GetCount(); ++type)
+            {
+                types->SetSelection(int(type));
+                wxCommandEvent selected(wxEVT_LISTBOX, types->GetId());
+                selected.SetEventObject(types);
+                selected.SetInt(int(type));
+                types->ProcessWindowEvent(selected);
+                SCOPED_TRACE(types->GetString(type));
+                properties += list->GetItemCount();
+                qvxtest::ExpectTextsShownWhole(*list);
+            }
+            qvxtest::PressButton(dialog, wxID_OK);
+        });
+    CSQLInfoDlg dialog(m_frame);
+    dialog.m_DSN = Dsn();
+    dialog.DoModal();
+    EXPECT_GT(properties, 0);
+}
+
+TEST_F(DriverInfo, ListsShowHeadersAndValuesWhole)
+{
+    ListsShowHeadersAndValuesWhole();
+}
+
+TEST_F(DriverInfoPostgres, ListsShowHeadersAndValuesWhole)
+{
+    ListsShowHeadersAndValuesWhole();
 }
 
 void DriverInfo::DataTypesAreSortedAndPreselected()

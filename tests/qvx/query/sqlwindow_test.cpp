@@ -3,9 +3,13 @@
 
 #include "sqlwindowtesting.h"
 
+#include "velkit/core/vcommands.h"
 #include "velkit/ui/vdockablepane.h"
 
 #include <wx/choice.h>
+#include <wx/print.h>
+#include <wx/statusbr.h>
+#include <wx/stockitem.h>
 
 #include <cwchar>
 
@@ -432,15 +436,46 @@ TEST_F(SqlWindow, TheDateTimeDialogStartsFromTheProgramsStartAndInsertsItsLitera
     CSQLDoc* document = Open();
     FixedClock clock;
     platform::LocalTime offered;
+    wxString cancel;
     qvxtest::AnswerModal<CDateTimeDlg>(
         [&](CDateTimeDlg& dialog)
         {
             offered = dialog.GetDateValue();
+            cancel = dialog.FindWindow(wxID_CANCEL)->GetLabel();
             qvxtest::PressButton(dialog, wxID_OK);
         });
     Command(*document, ID_INSERT_DATETIME);
     EXPECT_NE(offered.year, clock.Now().year);
     EXPECT_EQ(Editor(*document).GetText(), ODBCTimestampLiteral(offered, offered));
+    // Its Cancel button keeps the program's label: one that reads like the toolkit's own would show
+    // as GTK's, in the desktop's language.
+    EXPECT_EQ(wxStripMenuCodes(cancel), L"Abbrechen");
+    EXPECT_FALSE(wxIsStockLabel(wxID_CANCEL, cancel)) << cancel;
+}
+
+// The print preview is the toolkit's window; its texts are German as the program's are, whatever
+// the locale the program runs under.
+TEST_F(SqlWindow, ThePrintPreviewSpeaksGerman)
+{
+    CSQLDoc* document = Open();
+    Editor(*document).SetText(L"SELECT 1;");
+    Command(*document, ID_FILE_PRINT_PREVIEW);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+            preview = frame;
+    ASSERT_NE(preview, nullptr);
+    wxYield();
+    EXPECT_EQ(preview->GetStatusBar()->GetStatusText(), L"Seite 1 von 1");
+    wxArrayString buttons;
+    for (wxWindow* bar : preview->GetChildren())
+        for (wxWindow* control : bar->GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(control))
+                buttons.push_back(button->GetLabelText());
+    EXPECT_NE(buttons.Index(L"Schließen"), wxNOT_FOUND) << wxJoin(buttons, ',');
+    EXPECT_EQ(buttons.Index(L"Close"), wxNOT_FOUND) << wxJoin(buttons, ',');
+    preview->Close(true);
+    wxYield();
 }
 
 TEST_F(SqlWindow, TheEditorsContextMenuNamesEachCommandInWords)

@@ -42,6 +42,7 @@
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
+#include <wx/stockitem.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -726,7 +727,11 @@ TEST(MainFrame, OptionsOpenTheSheetAndOkRefreshesEveryPane)
                 ++shown;
                 EXPECT_EQ(dialog.GetTitle(), L"Optionen");
                 EXPECT_EQ(dialog.FindWindow(wxID_OK)->GetLabel(), L"OK");
-                EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), L"Abbrechen");
+                const wxString cancel = dialog.FindWindow(wxID_CANCEL)->GetLabel();
+                EXPECT_EQ(wxStripMenuCodes(cancel), L"Abbrechen");
+                // A label that reads like the toolkit's own would show as GTK's, in the desktop's
+                // language.
+                EXPECT_FALSE(wxIsStockLabel(wxID_CANCEL, cancel)) << cancel;
                 qvxtest::PressButton(dialog, button);
             });
         pane->hints.clear();

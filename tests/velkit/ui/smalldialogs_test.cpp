@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/windowids.h"
 #include "support/gui_app.h"
+#include "support/listtexts.h"
 #include "support/person.h"
 
 #include <wx/clipbrd.h>
@@ -50,6 +51,29 @@ TEST_F(SmallDialogsTest, MakroListIsSortedAndRefreshed)
         {L"$(Alpha)", L"1"}, {L"$(beta)", L"(NULL)"}, {L"$(zeta)", L"26"}};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(refreshed, std::vector<wxString>{L"27"});
+}
+
+// Keys and values of every length show whole: the columns grow to the longest, also after a refresh.
+TEST_F(SmallDialogsTest, MakroListShowsKeysAndValuesWhole)
+{
+    qvxtest::MakroScope makros{
+        {L"kurz", L"1"}, {L".EinSehrLangerMakroNameDerDieSpalteSprengt", L"/home/anwender/.config/QVX"}};
+    bool inspected = false;
+    qvxtest::AnswerModal<CVMakroDlg>(
+        [&](CVMakroDlg& d)
+        {
+            wxListCtrl& list = MakroList(d);
+            qvxtest::ExpectTextsShownWhole(list);
+            KT::MAKROS::SetMakroValue(L"kurz", L"/ein/wert/der/erst/nach/dem/aktualisieren/so/lang/ist/dass/"
+                                               L"er/über/jede/spalte/hinausreicht.txt");
+            qvxtest::PressButton(d, platform::WindowId(CVMakroDlg::IDC_UPDATE));
+            qvxtest::ExpectTextsShownWhole(list);
+            inspected = true;
+            qvxtest::PressButton(d, wxID_CANCEL);
+        });
+    CString name;
+    KT::MAKROS::SelectMakro(m_frame, name);
+    EXPECT_TRUE(inspected);
 }
 
 TEST_F(SmallDialogsTest, SelectMakroHandsBackTheSelectedKey)
