@@ -5,12 +5,62 @@
 #include <wx/arrstr.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/wxcrt.h>
+
+#include <gtk/gtk.h>
 
 namespace platform
 {
 namespace
 {
+// GTK's file dialog checks a typed path in the background before it closes, and the dialog stays
+// modal meanwhile: the keys typed right after Enter went onto the end of the path (which it then
+// refused) instead of into the window that opens next. Enter on a typed path that names an existing
+// file to open closes the dialog with that path as the key goes down; every other path (a folder,
+// a missing file) gets GTK's own answer.
+class EnterOpensTypedFile
+{
+public:
+    explicit EnterOpensTypedFile(wxFileDialog& dialog) : m_dialog(dialog)
+    {
+        g_signal_connect(dialog.GetHandle(), "key-press-event", G_CALLBACK(OnKeyPress), this);
+    }
+    // The path taken on Enter; empty when the dialog closed otherwise.
+    const wxString& Chosen() const { return m_chosen; }
+
+private:
+    static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer self)
+    {
+        const bool enter = key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter ||
+                           key->keyval == GDK_KEY_ISO_Enter;
+        if (!enter || (key->state & gtk_accelerator_get_default_mod_mask()) != 0)
+            return FALSE;
+        return static_cast<EnterOpensTypedFile*>(self)->OnEnter(GTK_FILE_CHOOSER(widget),
+                                                                gtk_window_get_focus(GTK_WINDOW(widget)));
+    }
+
+    gboolean OnEnter(GtkFileChooser* chooser, GtkWidget* focus)
+    {
+        // The location field presses the default button with Enter; the list and the buttons keep
+        // theirs.
+        if (gtk_file_chooser_get_action(chooser) != GTK_FILE_CHOOSER_ACTION_OPEN || !focus ||
+            !GTK_IS_ENTRY(focus) || !gtk_entry_get_activates_default(GTK_ENTRY(focus)))
+            return FALSE;
+        gchar* typed = gtk_file_chooser_get_filename(chooser);
+        const wxString path = typed ? wxString::FromUTF8(typed) : wxString();
+        g_free(typed);
+        if (path.empty() || !wxFileName::FileExists(path))
+            return FALSE;
+        m_chosen = path;
+        m_dialog.EndModal(wxID_OK);
+        return TRUE;
+    }
+
+    wxFileDialog& m_dialog;
+    wxString m_chosen;
+};
+
 class SystemFileDialogs : public FileDialogs
 {
 public:
@@ -29,9 +79,10 @@ public:
         wxFileDialog dialog(parent, request.title, request.folder, request.name,
                             CaseInsensitiveWildcard(request.wildcard),
                             (request.save ? wxFD_SAVE : wxFD_OPEN) | request.style);
+        const EnterOpensTypedFile enter(dialog);
         if (dialog.ShowModal() != wxID_OK)
             return false;
-        path = dialog.GetPath();
+        path = enter.Chosen().empty() ? dialog.GetPath() : enter.Chosen();
         return true;
     }
 };

@@ -177,34 +177,6 @@ bool ClickMenu(unsigned command)
     return true;
 }
 
-ModalAnswer::ModalAnswer(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer)
-    : m_isTarget(std::move(isTarget)), m_answer(std::move(answer))
-{
-    Register();
-}
-
-ModalAnswer::~ModalAnswer()
-{
-    Unregister();
-}
-
-int ModalAnswer::Enter(wxDialog* dialog)
-{
-    if (m_seen || !m_isTarget(*dialog))
-        return wxID_NONE;
-    m_seen = true;
-    // Queued now, run by the dialog's own loop once it is shown.
-    wxTheApp->CallAfter(
-        [this, shown = wxWeakRef<wxDialog>(dialog)]
-        {
-            if (!shown)
-                return;
-            m_answer(*shown);
-            m_answered = true;
-        });
-    return wxID_NONE;
-}
-
 PopupChoice::PopupChoice(wxWindow& window, std::vector<int> keys) : m_window(window), m_keys(std::move(keys))
 {
     m_window.Bind(wxEVT_MENU_OPEN, &PopupChoice::OnOpen, this);

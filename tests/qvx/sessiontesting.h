@@ -5,7 +5,6 @@
 // a watch over the toolkit's complaints (wx assertions, GLib/GTK warnings and criticals on the error
 // output), which the program should never cause.
 
-#include <wx/modalhook.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -34,27 +33,6 @@ CMainFrame& MainFrame();
 // person sees it; its event then goes through the menu to the frame (and on to the active window).
 // False when the item is missing or disabled.
 bool ClickMenu(unsigned command);
-
-// While it lives, answers the first modal dialog that `isTarget` accepts once the dialog's modal loop
-// runs, however the dialog was set off: also by a key pressed through the X server, which arrives
-// only while the program is let run.
-class ModalAnswer : public wxModalDialogHook
-{
-public:
-    ModalAnswer(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer);
-    ~ModalAnswer() override;
-    bool Answered() const { return m_answered; }
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<bool(wxDialog&)> m_isTarget;
-    std::function<void(wxDialog&)> m_answer;
-    bool m_seen = false;
-    bool m_answered = false;
-};
 
 // While it lives, chooses from the next popup menu of the window with the keyboard, as a person does
 // once the menu is up: the keys go through the X server to the open menu.

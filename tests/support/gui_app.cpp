@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 #include <stdexcept>
 
@@ -45,6 +46,34 @@ void AnswerModalDialog(std::function<bool(wxDialog&)> isTarget, std::function<vo
 {
     InitGui();
     wxTheApp->CallAfter([=] { Poll(isTarget, answer, 10000); });
+}
+
+ModalAnswer::ModalAnswer(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer)
+    : m_isTarget(std::move(isTarget)), m_answer(std::move(answer))
+{
+    Register();
+}
+
+ModalAnswer::~ModalAnswer()
+{
+    Unregister();
+}
+
+int ModalAnswer::Enter(wxDialog* dialog)
+{
+    if (m_seen || !m_isTarget(*dialog))
+        return wxID_NONE;
+    m_seen = true;
+    // Queued now, run by the dialog's own loop once it is shown.
+    wxTheApp->CallAfter(
+        [this, shown = wxWeakRef<wxDialog>(dialog)]
+        {
+            if (!shown)
+                return;
+            m_answer(*shown);
+            m_answered = true;
+        });
+    return wxID_NONE;
 }
 
 void PressButton(wxDialog& dialog, int id)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 
 #include <functional>
 
@@ -29,6 +30,27 @@ template <typename T> void AnswerModal(std::function<void(T&)> answer)
     AnswerModalDialog([](wxDialog& dialog) { return dynamic_cast<T*>(&dialog) != nullptr; },
                       [answer](wxDialog& dialog) { answer(static_cast<T&>(dialog)); });
 }
+
+// While it lives, answers the first modal dialog that `isTarget` accepts once the dialog's modal loop
+// runs, however the dialog was set off: also by a key pressed through the X server, which arrives
+// only while the program is let run.
+class ModalAnswer : public wxModalDialogHook
+{
+public:
+    ModalAnswer(std::function<bool(wxDialog&)> isTarget, std::function<void(wxDialog&)> answer);
+    ~ModalAnswer() override;
+    bool Answered() const { return m_answered; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<bool(wxDialog&)> m_isTarget;
+    std::function<void(wxDialog&)> m_answer;
+    bool m_seen = false;
+    bool m_answered = false;
+};
 
 // Presses a dialog button as a click would: its wxEVT_BUTTON goes through the button's handlers.
 void PressButton(wxDialog& dialog, int id);

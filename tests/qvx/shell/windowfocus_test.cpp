@@ -39,12 +39,15 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,6 +126,24 @@ void Press(wxWindow& window, int key, int modifiers, const std::function<bool()>
     }
 }
 
+// Cancels the dialog if it is still open after a while the program ran (the keys sent before read):
+// a dialog that refused what it was given would wait for a person.
+void CancelIfStillOpen(wxDialog& dialog)
+{
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER,
+                [timer, shown = wxWeakRef<wxDialog>(&dialog)](wxTimerEvent&)
+                {
+                    wxTheApp->CallAfter([timer] { delete timer; });
+                    if (!shown || !shown->IsModal())
+                        return;
+                    ADD_FAILURE() << "the dialog stayed open";
+                    Xdotool("key Escape"); // closes the toolkit's own message over it, if any
+                    shown->EndModal(wxID_CANCEL);
+                });
+    timer->StartOnce(5000);
+}
+
 // The schema browser's tree, shown, as the place the focus starts from.
 wxWindow& BrowserTree()
 {
@@ -171,6 +192,8 @@ TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
 {
     const std::filesystem::path script = qvxtest::GetSandbox().root / "typed.qsl";
     std::ofstream(script) << "SELECT 1;\n";
+    const std::filesystem::path chosenScript = qvxtest::GetSandbox().root / "chosen.qsl";
+    std::ofstream(chosenScript) << "SELECT 3;\n";
     const CVDSN dsn(qvxtest::SQLITE_DSN, CVDSN::DSN_USER);
     const int showPicker = m_app->m_Options.SchemaBrowser.ShowSelectColDlg;
     // The source, its table and the script leave nothing behind for the tests after this one.
@@ -190,7 +213,8 @@ TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
                   wxFileHistory& history = *m_app->GetDocManager()->GetFileHistory();
                   for (size_t entry = history.GetCount(); entry-- > 0;)
                   {
-                      if (history.GetHistoryFile(entry) == wxString(script.string()))
+                      const wxString opened = history.GetHistoryFile(entry);
+                      if (opened == wxString(script.string()) || opened == wxString(chosenScript.string()))
                           history.RemoveFileFromHistory(entry);
                   }
               }};
@@ -254,6 +278,41 @@ TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
              m_app->GetDocManager()->CreateDocument(script.string(), wxDOC_SILENT);
          },
          L"SELECT 1;\n"},
+        {"Öffnen, the system's file dialog closed with Enter after the typed path",
+         [&]
+         {
+             // The real dialog, as a person gets it; the path and the keys after Enter typed in one go.
+             std::string mainWindow = Xdotool("getwindowfocus");
+             mainWindow.erase(mainWindow.find_last_not_of("\n") + 1);
+             // The system's dialog is no top-level window of the toolkit's: caught as it is shown.
+             const qvxtest::ModalAnswer answer(
+                 [](wxDialog& dialog) { return wxDynamicCast(&dialog, wxFileDialog) != nullptr; },
+                 [&](wxDialog& dialog)
+                 {
+                     for (int turn = 0; turn < 200 && !dialog.IsShownOnScreen(); ++turn)
+                         Yield(1);
+                     Yield();
+                     // One xdotool command for all keys: "type" would take Return as text.
+                     const std::map<char, const char*> names = {{'/', "slash"},
+                                                                {'-', "minus"},
+                                                                {'.', "period"},
+                                                                {'_', "underscore"},
+                                                                {'\n', "Return"}};
+                     std::string keys;
+                     for (const char c : chosenScript.string() + "\n" + typed)
+                     {
+                         const auto named = names.find(c);
+                         keys +=
+                             ' ' + (named != names.end() ? std::string(named->second) : std::string(1, c));
+                     }
+                     Xdotool("windowfocus --sync " + mainWindow + " key --delay 1" + keys);
+                     // The keys wait for the dialog's own loop, as a person's do.
+                     CancelIfStillOpen(dialog);
+                 });
+             wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_FILE_OPEN)));
+             Frame().ProcessWindowEvent(command);
+         },
+         L"SELECT 3;\n"},
         {"generated script",
          [&]
          {
