@@ -2,6 +2,8 @@
 
 #include "maincommands.h"
 
+#include "velkit/ui/vlistctrl.h"
+
 #include <wx/button.h>
 #include <wx/html/htmprint.h>
 #include <wx/listctrl.h>
@@ -68,12 +70,7 @@ void CKeyboardMapDlg::CreateControls()
         list->SetItem(item, 2, row.description);
     }
     // Every text whole: each column as wide as its longest text.
-    int width = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8;
-    for (int column = 0; column < list->GetColumnCount(); ++column)
-    {
-        list->SetColumnWidth(column, wxLIST_AUTOSIZE);
-        width += list->GetColumnWidth(column);
-    }
+    const int width = FitColumnsToText(*list) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8;
     list->SetInitialSize(wxSize(width, 420));
     auto* print = new wxButton(this, wxID_PRINT, L"&Drucken...");
     print->Bind(wxEVT_BUTTON,
