@@ -456,7 +456,13 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
 
 int CVRecordsetReader::Read(platform::OdbcConnection* database, const wchar_t* sql, int& rows)
 {
-    return ReadFrom(database, rows, QUERY_CANCELLED,
+    return ReadQuery(database, sql, rows, true);
+}
+
+int CVRecordsetReader::ReadQuery(platform::OdbcConnection* database, const wchar_t* sql, int& rows,
+                                 bool readOnly)
+{
+    return ReadFrom(database, rows, readOnly ? QUERY_CANCELLED : READING_CANCELLED,
                     [sql](platform::OdbcConnection& connection)
                     { return std::make_unique<platform::Recordset>(connection, sql ? sql : L""); });
 }

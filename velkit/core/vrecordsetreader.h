@@ -50,6 +50,9 @@ public:
     // SELECT's; for any other it says that the statement ran and its changes stay.
     int ReadResultSet(platform::OdbcConnection* database, platform::OdbcStatement executed, int& rows,
                       bool readOnly);
+    // Read, with a cancel reported as ReadResultSet reports it: for a SELECT that may change
+    // something as well (… INTO) the report says that it ran and its changes stay.
+    int ReadQuery(platform::OdbcConnection* database, const wchar_t* sql, int& rows, bool readOnly);
     // Whether the person cancelled the last read before its end.
     bool WasReadCancelled() const { return m_bReadCancelled; }
     // The reader's own page and then those of the active observers in a modal sheet with the title,

@@ -45,116 +45,114 @@ bool BeginsWith(const CString& statement, const wchar_t* word)
     return true;
 }
 
-// A character of a word: letters, digits, "_" and "$" as names use them; any character beyond
-// ASCII counts as a letter.
-bool IsWordCharacter(wchar_t c)
+// A character that may go on a name in one of the dialects: letters, digits, "_", "$" and any
+// character beyond ASCII.
+bool IsNameCharacter(wchar_t c)
 {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
            c == L'$' || c > 0x7F;
 }
 
-// Walks a statement's tokens as the splitter reads its text: comments are skipped, a literal or a
-// quoted name ('…' or "…") is one token, so is a word, and any other character is a token of its
-// own. Nothing is copied: a statement may be megabytes long.
-class Tokens
+bool IsAsciiLetter(wchar_t c)
 {
-public:
-    explicit Tokens(const CString& statement) : m_text(statement.wc_str()), m_length(statement.length()) {}
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
 
-    // Moves to the next token; false after the last.
-    bool Next();
-    // Whether the token begins with the text (ASCII letters in any case).
-    bool StartsWith(const wchar_t* text) const { return Matches(text, false); }
-    // Whether the token is the word, whole (ASCII letters in any case).
-    bool Is(const wchar_t* word) const { return Matches(word, true); }
-    // Moves on to the next token that is one of the words; false when none comes.
-    bool FindAny(std::initializer_list<const wchar_t*> words);
-
-private:
-    bool Matches(const wchar_t* text, bool whole) const;
-    bool Opens(size_t i, wchar_t first, wchar_t second) const
-    {
-        return i + 1 < m_length && m_text[i] == first && m_text[i + 1] == second;
-    }
-
-    const wchar_t* m_text;
-    size_t m_length;
-    size_t m_begin = 0;
-    size_t m_end = 0;
-};
-
-bool Tokens::Next()
+// Where the statement's first word begins, past white space and comments; npos when nothing
+// follows, or when the dialects disagree on where a comment ends: one nests "/*" in a block comment
+// and another does not, one ends a line comment at a carriage return and another only at a line
+// feed (which agree when only white space lies between the two).
+size_t FirstWordStart(const CString& statement)
 {
-    size_t i = m_end;
+    const wchar_t* const text = statement.wc_str();
+    const size_t length = statement.length();
+    auto opens = [&](size_t i, wchar_t first, wchar_t second)
+    { return i + 1 < length && text[i] == first && text[i + 1] == second; };
+    size_t i = 0;
     for (;;)
     {
-        while (i < m_length && IsWhiteSpace(m_text[i]))
+        while (i < length && IsWhiteSpace(text[i]))
             ++i;
-        if (Opens(i, L'-', L'-'))
+        if (opens(i, L'-', L'-'))
         {
-            while (i < m_length && m_text[i] != L'\n')
-                ++i;
+            bool returned = false;
+            for (; i < length && text[i] != L'\n'; ++i)
+            {
+                if (returned && !IsWhiteSpace(text[i]))
+                    return CString::npos;
+                returned = returned || text[i] == L'\r';
+            }
         }
-        else if (Opens(i, L'/', L'*'))
+        else if (opens(i, L'/', L'*'))
         {
             // The "*" opens the comment and cannot close it again, as in "/*/".
+            for (i += 2; !opens(i, L'*', L'/'); ++i)
+            {
+                if (i >= length || opens(i, L'/', L'*'))
+                    return CString::npos;
+            }
             i += 2;
-            while (i < m_length && !Opens(i, L'*', L'/'))
-                ++i;
-            i = std::min(i + 2, m_length);
         }
         else
-            break;
+            return i < length ? i : CString::npos;
     }
-    m_begin = i;
-    if (i >= m_length)
-    {
-        m_end = i;
-        return false;
-    }
-    const wchar_t first = m_text[i++];
-    if (first == L'\'' || first == L'"')
-    {
-        // A doubled quote ends this token and opens the next, which goes on inside the quotes.
-        while (i < m_length && m_text[i] != first)
-            ++i;
-        i = std::min(i + 1, m_length);
-    }
-    else if (IsWordCharacter(first))
-    {
-        while (i < m_length && IsWordCharacter(m_text[i]))
-            ++i;
-    }
-    m_end = i;
-    return true;
 }
 
-bool Tokens::Matches(const wchar_t* text, bool whole) const
+// Whether the statement's first word begins with the word (ASCII letters in any case); with whole,
+// whether it is the word: no dialect goes on with a name after it.
+bool FirstWordIs(const CString& statement, const wchar_t* word, bool whole)
 {
-    size_t i = m_begin;
-    for (; *text; ++text, ++i)
+    const size_t start = FirstWordStart(statement);
+    if (start == CString::npos)
+        return false;
+    const wchar_t* const text = statement.wc_str();
+    const size_t length = statement.length();
+    size_t i = start;
+    for (; *word; ++word, ++i)
     {
-        if (i >= m_end || platform::AsciiUpper(m_text[i]) != platform::AsciiUpper(*text))
+        if (i >= length || platform::AsciiUpper(text[i]) != platform::AsciiUpper(*word))
             return false;
     }
-    return !whole || i == m_end;
+    return !whole || i == length || !IsNameCharacter(text[i]);
 }
 
-bool Tokens::FindAny(std::initializer_list<const wchar_t*> words)
+// Whether one of the words (upper case) stands anywhere in the text, in any case, inside literals,
+// quoted names and comments too: no dialect's quoting is trusted to hide it. A word begins where no
+// letter or "_" comes before it (a digit may end a number the word follows, as in "1INTO") and ends
+// where no letter, digit or "_" follows.
+bool HasAnyWord(const CString& statement, std::initializer_list<const wchar_t*> words)
 {
-    while (Next())
+    const wchar_t* const text = statement.wc_str();
+    const size_t length = statement.length();
+    auto goesOn = [](wchar_t c) { return IsAsciiLetter(c) || c == L'_'; };
+    for (size_t i = 0; i < length; ++i)
     {
-        if (std::any_of(words.begin(), words.end(), [this](const wchar_t* word) { return Is(word); }))
-            return true;
+        if (i > 0 && goesOn(text[i - 1]))
+            continue;
+        for (const wchar_t* word : words)
+        {
+            size_t end = i;
+            const wchar_t* w = word;
+            for (; *w && end < length && platform::AsciiUpper(text[end]) == *w; ++w, ++end)
+            {
+            }
+            if (!*w && (end == length || !(goesOn(text[end]) || (text[end] >= L'0' && text[end] <= L'9'))))
+                return true;
+        }
     }
     return false;
 }
 
-// The runner reads a statement whose first token begins with SELECT ("SELECTED" too), so it is
-// known to return rows before it runs.
-bool IsSelect(const Tokens& first)
+// Whether the text may hold a second statement that the database runs as well: a ";" with
+// anything but white space after it, wherever it stands.
+bool MayHoldSeveral(const CString& statement)
 {
-    return first.StartsWith(L"SELECT");
+    const size_t delimiter = statement.find(L';');
+    if (delimiter == CString::npos)
+        return false;
+    const wchar_t* const text = statement.wc_str();
+    return std::any_of(text + delimiter + 1, text + statement.length(),
+                       [](wchar_t c) { return !IsWhiteSpace(c); });
 }
 } // namespace
 
@@ -343,24 +341,26 @@ bool CVSQL::IsSingleSelectStmt(std::int64_t index) const
         index = 0;
     if (m_statements.empty())
         return false;
-    Tokens tokens(m_statements[size_t(index)]);
-    return tokens.Next() && IsSelect(tokens);
+    // "SELECTED" too, as the runner has always read it.
+    return FirstWordIs(m_statements[size_t(index)], L"SELECT", false);
 }
 
+// Read-only only when that is certain: a word that may change something counts wherever it
+// stands, and a doubt about the first word or about a second statement counts as a change.
 bool CVSQL::IsReadOnlyStmt(const CString& statement)
 {
-    Tokens tokens(statement);
-    if (!tokens.Next())
-        return false;
-    if (IsSelect(tokens) || tokens.Is(L"VALUES") || tokens.Is(L"SHOW"))
-        return true;
-    if (tokens.Is(L"WITH"))
-        return !tokens.FindAny(
-            {L"INSERT", L"UPDATE", L"DELETE", L"MERGE", L"CREATE", L"DROP", L"ALTER", L"TRUNCATE", L"CALL"});
+    bool readOnly = false;
+    if (FirstWordIs(statement, L"SELECT", true))
+        readOnly = !HasAnyWord(statement, {L"INTO"});
+    else if (FirstWordIs(statement, L"VALUES", true) || FirstWordIs(statement, L"SHOW", true))
+        readOnly = true;
+    else if (FirstWordIs(statement, L"WITH", true))
+        readOnly = !HasAnyWord(statement, {L"INSERT", L"UPDATE", L"DELETE", L"MERGE", L"REPLACE", L"INTO",
+                                           L"CREATE", L"DROP", L"ALTER", L"TRUNCATE", L"CALL"});
     // EXPLAIN ANALYZE runs the statement it explains; ANALYSE is the other spelling.
-    if (tokens.Is(L"EXPLAIN"))
-        return !tokens.FindAny({L"ANALYZE", L"ANALYSE"});
-    return false;
+    else if (FirstWordIs(statement, L"EXPLAIN", true))
+        readOnly = !HasAnyWord(statement, {L"ANALYZE", L"ANALYSE"});
+    return readOnly && !MayHoldSeveral(statement);
 }
 
 bool CVSQL::IsQvxCmd(std::int64_t index) const

@@ -31,14 +31,18 @@ public:
     const CString& GetAt(std::int64_t index) const;
     bool IsSingleStmt() const { return m_statements.size() == 1; }
     bool IsScript() const { return false; }
-    // Whether the statement begins with SELECT (any case, after leading white space and comments).
+    // Whether the statement begins with SELECT (any case, after leading white space and comments;
+    // false when the dialects end those comments in different places).
     // An index of -1 or beyond the count stands for the first statement; the count itself gives
     // false.
     bool IsSingleSelectStmt(std::int64_t index) const;
-    // Whether the statement only reads, so it changes neither data nor the catalog: it begins with
-    // SELECT (as above), VALUES or SHOW; with EXPLAIN and holds no ANALYZE; or with WITH and holds
-    // none of INSERT, UPDATE, DELETE, MERGE, CREATE, DROP, ALTER, TRUNCATE, CALL. Words count
-    // whole, in any case, outside literals, quoted names and comments.
+    // Whether the statement only reads for certain, so it changes neither data nor the catalog: its
+    // first word, after white space and comments, is SELECT and the word INTO stands nowhere in it;
+    // or it is VALUES or SHOW; or WITH and none of INSERT, UPDATE, DELETE, MERGE, REPLACE, INTO,
+    // CREATE, DROP, ALTER, TRUNCATE, CALL stands in it; or EXPLAIN and neither ANALYZE nor ANALYSE
+    // does. Words count whole, in any case and wherever they stand, in literals, quoted names and
+    // comments too. A ";" with more text after it, or comments the dialects end in different places,
+    // make it not read-only.
     static bool IsReadOnlyStmt(const CString& statement);
     // Whether the statement begins with "#"; false outside the list.
     bool IsQvxCmd(std::int64_t index) const;

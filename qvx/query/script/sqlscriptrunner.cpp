@@ -338,15 +338,21 @@ CSQLScriptRunner::Step CSQLScriptRunner::RunSql(int pass, const CString& stateme
 // Every statement runs once. Whether it returns rows shows only once it has run (WITH, VALUES,
 // PRAGMA, EXPLAIN, SHOW, CALL, ... RETURNING); a SELECT is known to, so the observers begin before
 // it runs and a SELECT that fails begins and ends for them as well. Rows are read and counted as a
-// SELECT's; a statement without rows reports its affected rows. A statement that only reads is
-// cancelled as a SELECT is and leaves the catalog alone; any other may have changed the catalog (a
-// procedure that creates a table), so the catalog is refreshed after it. What is judged is the text
-// that runs, macros expanded.
+// SELECT's; a statement without rows reports its affected rows. A statement that only reads for
+// certain is cancelled as a SELECT is and leaves the catalog alone; any other may have changed the
+// catalog (a SELECT … INTO, a procedure that creates a table), so the catalog is refreshed after it.
+// What is judged is the text that runs, macros expanded.
 bool CSQLScriptRunner::ExecuteSql(CVDatabase& database, const CString& sql, int& rows)
 {
-    if (m_SQL.IsSingleSelectStmt(m_nProgramCounter))
-        return Read(database.GetConnection(), sql.wc_str(), rows) != 0;
     const bool readOnly = CVSQL::IsReadOnlyStmt(sql);
+    if (m_SQL.IsSingleSelectStmt(m_nProgramCounter))
+    {
+        const bool ok = ReadQuery(database.GetConnection(), sql.wc_str(), rows, readOnly) != 0;
+        // A failed read does not tell whether the statement ran before it failed.
+        if (!readOnly)
+            database.RefreshSchema();
+        return ok;
+    }
     std::optional<platform::OdbcStatement> resultSet;
     if (!database.ExecuteDirect(sql, rows, &resultSet))
     {

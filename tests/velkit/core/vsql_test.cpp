@@ -192,8 +192,8 @@ TEST(Splitter, SelectAndScriptTests)
     EXPECT_TRUE(CVSQL(L"SELECT 1;").IsSingleStmt());
 }
 
-// A statement that only reads leaves data and catalog alone. Its words count outside literals,
-// quoted names and comments, whole and in any case.
+// A statement that only reads leaves data and catalog alone. Its words count whole and in any case,
+// wherever they stand: a word in a literal costs a refresh, never a change taken for a read.
 TEST(Splitter, ReadOnlyStatements)
 {
     const struct
@@ -203,7 +203,7 @@ TEST(Splitter, ReadOnlyStatements)
     } cases[] = {
         {L"SELECT 1", true},
         {L"  select * from t", true},
-        {L"SELECT * INTO t2 FROM t", true},
+        {L"SELECT * INTO t2 FROM t", false},
         {L"(SELECT 1) UNION (SELECT 2)", false},
         {L"WITH t AS (SELECT 1) SELECT * FROM t", true},
         {L"with t as (select 1) select * from t", true},
@@ -215,15 +215,16 @@ TEST(Splitter, ReadOnlyStatements)
         {L"with t as (select 1) update x set a = 1", false},
         {L"WITH s AS (SELECT 1) MERGE INTO x USING s ON true WHEN MATCHED THEN DO NOTHING", false},
         {L"WITH t AS (SELECT 1) SELECT * FROM t FOR UPDATE", false},
-        {L"WITH t AS (SELECT 'INSERT' AS s) SELECT s FROM t", true},
-        {L"WITH t AS (SELECT 'it''s DROP' AS s) SELECT s FROM t", true},
-        {L"WITH t AS (SELECT 1 AS \"DROP\") SELECT \"DROP\" FROM t", true},
-        {L"WITH t AS (SELECT 1 AS \"x\"\"truncate\") SELECT * FROM t", true},
-        {L"WITH t AS (SELECT inserted_at, created, updated_by, dropped, callback, a$delete FROM x) "
+        {L"WITH t AS (SELECT 'INSERT' AS s) SELECT s FROM t", false},
+        {L"WITH t AS (SELECT 'it''s DROP' AS s) SELECT s FROM t", false},
+        {L"WITH t AS (SELECT 1 AS \"DROP\") SELECT \"DROP\" FROM t", false},
+        {L"WITH t AS (SELECT 1 AS \"x\"\"truncate\") SELECT * FROM t", false},
+        {L"WITH t AS (SELECT inserted_at, created, updated_by, dropped, callback, a_delete FROM x) "
          L"SELECT * FROM t",
          true},
-        {L"WITH t AS (SELECT 1) /* DELETE later */ SELECT * FROM t", true},
-        {L"WITH t AS (SELECT 1) -- DROP it\nSELECT * FROM t", true},
+        {L"WITH t AS (SELECT a$delete FROM x) SELECT * FROM t", false},
+        {L"WITH t AS (SELECT 1) /* DELETE later */ SELECT * FROM t", false},
+        {L"WITH t AS (SELECT 1) -- DROP it\nSELECT * FROM t", false},
         {L"WITH t AS (SELECT a-1, a/2 FROM x) SELECT * FROM t", true},
         {L"WITH t AS (SELECT '--' AS s) DELETE FROM x", false},
         {L"WITH t AS (SELECT '/*' AS s) DELETE FROM x", false},
@@ -237,7 +238,10 @@ TEST(Splitter, ReadOnlyStatements)
         {L"EXPLAIN SELECT 1", true},
         {L"explain query plan select 1", true},
         {L"EXPLAIN DELETE FROM t", true},
-        {L"EXPLAIN VERBOSE SELECT analyzed, 'ANALYZE', \"analyze\" FROM t -- analyze", true},
+        {L"EXPLAIN VERBOSE SELECT analyzed, analyser FROM t", true},
+        {L"EXPLAIN VERBOSE SELECT 'ANALYZE' FROM t", false},
+        {L"EXPLAIN SELECT \"analyze\" FROM t", false},
+        {L"EXPLAIN SELECT 1 -- analyze", false},
         {L"EXPLAIN ANALYZE SELECT 1", false},
         {L"explain analyse select 1", false},
         {L"EXPLAIN (ANALYZE) SELECT 1", false},
@@ -253,10 +257,87 @@ TEST(Splitter, ReadOnlyStatements)
         {L"{ CALL p() }", false},
         {L"", false},
         {L"-- only a comment", false},
+        // Where the first word or the end of the statement is in doubt, it is not read-only: the
+        // dialects end comments in different places, and a ";" may let a second statement run.
+        {L"/* /* */ SELECT */ DELETE FROM t", false},
+        {L"/* /* */ DELETE FROM t -- */ SELECT 1", false},
+        {L"/* /* */ */ SELECT 1", false},
+        {L"-- x\rCREATE TABLE t AS\nSELECT 1", false},
+        {L"-- x\r\nSELECT 1", true},
+        {L"-- x\r \nSELECT 1", true},
+        {L"-- x\nSELECT 1", true},
+        {L"/*/ x */ SELECT 1", true},
+        {L"/* SELECT 1", false},
+        {L"SELECT 1; DROP TABLE t", false},
+        {L"SELECT ';' || x FROM t", false},
+        {L"VALUES (1);CREATE TABLE t (a int)", false},
+        {L"SHOW x; DROP TABLE t", false},
+        {L"EXPLAIN SELECT 1;\nDELETE FROM t", false},
+        {L"SELECT 1;", true},
+        {L"SELECT 1 ; \n", true},
+        {L"SELECT(1)", true},
+        {L"SELECT'x'", true},
+        {L"SELECT$x", false},
+        {L"SELECTED", false},
+        {L"SELECT 1INTO t", false},
+        {L"select x into t from s", false},
+        {L"/* c */ SELECT x INTO t FROM s", false},
+        {L"SELECT f()", true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(wxString(c.statement).utf8_string());
         EXPECT_EQ(CVSQL::IsReadOnlyStmt(c.statement), c.readOnly);
+    }
+}
+
+// Every word that may change something is found in every quoting form of both dialects, also where
+// one dialect's quote would hide it from a reader that knows only the other's, and after leading
+// comments; the same statements with a harmless word in its place stay read-only.
+TEST(Splitter, ReadOnlyOnlyWhenNoChangingWordStandsAnywhere)
+{
+    const struct
+    {
+        const wchar_t* before;
+        const wchar_t* after;
+        std::vector<const wchar_t*> changing;
+    } heads[] = {
+        {L"WITH t AS (SELECT ",
+         L" AS s) SELECT s FROM t",
+         {L"INSERT", L"UPDATE", L"DELETE", L"MERGE", L"REPLACE", L"INTO", L"CREATE", L"DROP", L"ALTER",
+          L"TRUNCATE", L"call"}},
+        {L"EXPLAIN SELECT ", L" FROM t", {L"ANALYZE", L"analyse"}},
+        {L"SELECT ", L" FROM t", {L"INTO", L"Into"}},
+    };
+    // "W" stands for the word.
+    const wchar_t* const forms[] = {
+        L"W",          L"'W'",        L"'it''s W'",     L"E'\\'W'",         L"E'\\'' W",
+        L"E'x'W",      L"$q$W$q$",    L"$$W$$",         L"$q$it's$q$ W",    L"$q$W",
+        L"\"W\"",      L"\"it's\" W", L"[W]",           L"[it's] W",        L"`W`",
+        L"`it's` W",   L"/* W */",    L"/* /* */ W */", L"/* /* */ ' */ W", L"-- W\n",
+        L"-- it's\nW", L"1W",         L"x$W",
+    };
+    const wchar_t* const leading[] = {L"", L"/* c */ ", L"-- c\n", L" \t\n"};
+    for (const auto& head : heads)
+    {
+        for (const wchar_t* form : forms)
+        {
+            for (const wchar_t* comment : leading)
+            {
+                auto statement = [&](const wchar_t* word)
+                {
+                    wxString piece(form);
+                    piece.Replace(L"W", word);
+                    return wxString(comment) + head.before + piece + head.after;
+                };
+                for (const wchar_t* word : head.changing)
+                {
+                    SCOPED_TRACE(statement(word).utf8_string());
+                    EXPECT_FALSE(CVSQL::IsReadOnlyStmt(statement(word)));
+                }
+                SCOPED_TRACE(statement(L"inserted_into").utf8_string());
+                EXPECT_TRUE(CVSQL::IsReadOnlyStmt(statement(L"inserted_into")));
+            }
+        }
     }
 }

@@ -418,7 +418,8 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         {L"WITH t AS (SELECT 6 AS n) SELECT * FROM t", true, true, L"1 x 1: 6, 1", 1, false},
         {L"  with t AS (SELECT a FROM qvx_run) SELECT a FROM t ORDER BY a", true, true, L"1 x 2: 1, 1", 2,
          false},
-        {L"WITH t AS (SELECT 'DELETE' AS s) SELECT s FROM t", true, true, L"1 x 1: DELETE, 1", 1, false},
+        // A word that may change something counts wherever it stands: in a literal it costs a refresh.
+        {L"WITH t AS (SELECT 'DELETE' AS s) SELECT s FROM t", true, true, L"1 x 1: DELETE, 1", 1, true},
         // The SQLite driver runs VALUES as a statement without a result set.
         {L"VALUES (1, 2), (3, 4)", false, true, L"2 x 2: 1, 1", 2, false},
         {L"PRAGMA table_info(qvx_run)", true, false, L"6 x 2: 0, 1", 2, true},
@@ -432,10 +433,28 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         // Judged as it runs, its macros expanded.
         {L"WITH t AS (SELECT 9 AS n) $(qvx_verb) INTO qvx_run (a) SELECT n FROM t", true, false, L"", -2,
          true},
+        // Quotes of one dialect do not hide a change from a reader that knows only the other's.
+        {L"WITH t AS (SELECT 8 AS [it's]) INSERT INTO qvx_run (a) SELECT [it's] FROM t", true, false, L"", -2,
+         true},
+        {L"WITH t AS (SELECT 8 AS `it's`) INSERT INTO qvx_run (a) SELECT `it's` FROM t", true, false, L"", -2,
+         true},
+        {L"WITH t AS (SELECT 8 AS n) REPLACE INTO qvx_run (a) SELECT n FROM t", true, false, L"", -2, true},
+        // A SELECT … INTO makes a table, with or without a comment before it.
+        {L"SELECT a INTO qvx_gone FROM qvx_run", false, true, L"0 x 0: -, 1", 0, true},
+        {L"DROP TABLE qvx_gone", false, true, L"", -2, true},
+        {L"$(qvx_note) SELECT a INTO qvx_gone FROM qvx_run", false, true, L"", -2, true},
+        {L"DROP TABLE qvx_gone", false, true, L"", -2, true},
+        {L"WITH s AS (SELECT a FROM qvx_run) SELECT a INTO qvx_gone FROM s", false, true, L"", -2, true},
+        {L"DROP TABLE qvx_gone", false, true, L"", -2, true},
+        // The server runs what follows a ";" as well.
+        {L"SELECT a FROM qvx_run ORDER BY a $(qvx_then)", false, true, L"1 x 3: 7, 1", 3, true},
+        {L"DROP TABLE qvx_gone", false, true, L"", -2, true},
         {L"CREATE TABLE qvx_gone (a INTEGER)", true, true, L"", -2, true},
         {L"DROP TABLE qvx_gone", true, true, L"", -2, true},
     };
     KT::MAKROS::DeclareMakro(L"qvx_verb", L"INSERT");
+    KT::MAKROS::DeclareMakro(L"qvx_note", L"/* note */");
+    KT::MAKROS::DeclareMakro(L"qvx_then", OwnTables(L"; CREATE TABLE qvx_gone (a INTEGER)"));
     ResultSets results;
     m_runner.AddObserver(&results);
     for (const auto& c : cases)
@@ -474,7 +493,8 @@ TEST_P(ScriptSql, StatementsAreReadWhenTheyReturnRowsAndCountedWhenNot)
         }
     }
     m_runner.RemoveObserver(&results);
-    KT::MAKROS::DeleteMakro(L"qvx_verb");
+    for (const wchar_t* name : {L"qvx_verb", L"qvx_note", L"qvx_then"})
+        KT::MAKROS::DeleteMakro(name);
 }
 
 // A script goes on with the count of rows such a statement returned.
@@ -513,6 +533,72 @@ TEST_P(ScriptSql, CancellingTheRowsOfAReadOnlyStatementReportsAsASelectDoes)
         EXPECT_TRUE(Has(lines, L"64 Es waren 12 Zeilen von der Datenbank-Operation betroffen."));
         EXPECT_EQ(refreshes.tables, 0);
     }
+}
+
+// A change whose verb stands behind a quote one dialect reads and another does not, cancelled while
+// its rows are read, reports as a change: its rows stay, the report says so, "$(.AffectedRows)" is
+// not the rows read, and the catalog is refreshed. The comment before the PostgreSQL statements
+// keeps the driver from reading them through a cursor, which refuses a changing WITH.
+TEST_P(ScriptSql, CancellingTheRowsOfAChangeBehindQuotesReportsAsAChange)
+{
+    const bool postgres = GetParam() == Backend::Postgres;
+    const wxString numbers =
+        L"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000), ";
+    const struct
+    {
+        wxString sql;
+        bool sqlite;
+        bool postgres;
+        // What "$(.AffectedRows)" holds after the cancel; -2: the driver's count of the change, not the
+        // rows read.
+        int rows;
+    } cases[] = {
+        {numbers + L"t AS (SELECT 1 AS [it's]) INSERT INTO qvx_run (a) SELECT i FROM n, t RETURNING a", true,
+         false, -2},
+        {numbers + L"t AS (SELECT 1 AS `it's`) INSERT INTO qvx_run (a) SELECT i FROM n, t RETURNING a", true,
+         false, -2},
+        {numbers + L"t AS (SELECT 1 AS n) REPLACE INTO qvx_run (a) SELECT i FROM n, t RETURNING a", true,
+         false, -2},
+        {L"$(qvx_note) WITH t AS (SELECT $q$it's$q$ AS s) INSERT INTO qvx_run (a) SELECT g FROM t, "
+         L"generate_series(1, 5000) g RETURNING a",
+         false, true, 5000},
+        {L"$(qvx_note) WITH t AS (SELECT E'\\'' AS s) INSERT INTO qvx_run (a) SELECT g FROM t, "
+         L"generate_series(1, 5000) g RETURNING a",
+         false, true, 5000},
+        {L"$(qvx_note) WITH t AS (SELECT 1 AS n $(qvx_nested)) INSERT INTO qvx_run (a) SELECT g FROM t, "
+         L"generate_series(1, 5000) g RETURNING a",
+         false, true, 5000},
+        // Read as a SELECT, whose rows are its count, while the server runs the INSERT after the ";".
+        {L"SELECT g FROM generate_series(1, 5000) g $(qvx_then)", false, true, 12},
+    };
+    KT::MAKROS::DeclareMakro(L"qvx_note", L"/* note */");
+    KT::MAKROS::DeclareMakro(L"qvx_nested", L"/* /* */ ' */");
+    KT::MAKROS::DeclareMakro(
+        L"qvx_then", OwnTables(L"; INSERT INTO qvx_run (a) SELECT g FROM generate_series(1, 5000) g"));
+    for (const auto& c : cases)
+    {
+        if (!(postgres ? c.postgres : c.sqlite))
+            continue;
+        SCOPED_TRACE(c.sql.utf8_string());
+        m_bare->Execute(L"DELETE FROM qvx_run");
+        EscapeAfter escape(0);
+        qvxtest::MessageBoxAnswers person({wxYES});
+        CatalogRefreshes refreshes(Dsn(GetParam()));
+        const std::vector<wxString> lines = Run(c.sql);
+        EXPECT_EQ(m_result, 1) << lines.back();
+        ASSERT_FALSE(person.texts.empty());
+        EXPECT_EQ(m_bare->Value(L"SELECT COUNT(*) FROM qvx_run"), L"5000");
+        EXPECT_TRUE(Has(lines, L"64 Das Lesen der Zeilen wurde vom Benutzer abgebrochen. Die Anweisung wurde "
+                               L"ausgeführt, ihre Änderungen bleiben bestehen."));
+        EXPECT_FALSE(Has(lines, L"64 Die Abfrage wurde vom Benutzer abgebrochen."));
+        if (c.rows == -2)
+            EXPECT_NE(Makro(L".AffectedRows"), L"12");
+        else
+            EXPECT_EQ(Makro(L".AffectedRows"), wxString::Format(L"%d", c.rows));
+        EXPECT_GT(refreshes.tables, 0);
+    }
+    for (const wchar_t* name : {L"qvx_note", L"qvx_nested", L"qvx_then"})
+        KT::MAKROS::DeleteMakro(name);
 }
 
 // A name that the catalog holds reaches the database as it is, whatever it holds: a stored
@@ -1091,9 +1177,9 @@ TEST_F(ScriptConnectPostgres, StatementsThatChangeDataAndReturnRowsRunOnce)
     EXPECT_EQ(bare.Value(L"SELECT string_agg(a::text, ',' ORDER BY a) FROM qvx_where"), L"2,3,9");
 }
 
-// Any statement but a SELECT may change the catalog, also one that returns rows: a procedure or a
-// function that creates a table, or EXPLAIN ANALYZE of a CREATE TABLE. The schema browser shows the
-// new table once the statement ran.
+// Any statement but one that only reads may change the catalog, also one that returns rows: a
+// procedure or a function that creates a table, or EXPLAIN ANALYZE of a CREATE TABLE; and so does a
+// SELECT … INTO. The schema browser shows the new table once the statement ran.
 TEST_F(ScriptConnectPostgres, StatementsThatReturnRowsStillRefreshTheCatalog)
 {
     ConnectTo(Backend::Postgres);
@@ -1104,11 +1190,16 @@ TEST_F(ScriptConnectPostgres, StatementsThatReturnRowsStillRefreshTheCatalog)
     {
         wxString sql;
         wxString table;
+        // A SELECT is read whether it returns rows or not.
+        size_t resultSets = 1;
     } cases[] = {
         {L"CALL " + procedure + L"(0)", own(L"qvx_bycall")},
         {L"{ CALL " + function + L"() }", own(L"qvx_byfunction")},
         {L"EXPLAIN ANALYZE CREATE TABLE " + own(L"qvx_byexplain") + L" AS SELECT 1 AS a",
          own(L"qvx_byexplain")},
+        {L"SELECT a INTO " + own(L"qvx_byselect") + L" FROM (SELECT 1 AS a) s", own(L"qvx_byselect")},
+        {L"WITH s AS (SELECT 1 AS a) SELECT a INTO " + own(L"qvx_bywith") + L" FROM s", own(L"qvx_bywith"),
+         0},
     };
     BareConnection bare(Backend::Postgres);
     auto dropAll = [&]
@@ -1152,7 +1243,7 @@ TEST_F(ScriptConnectPostgres, StatementsThatReturnRowsStillRefreshTheCatalog)
         ASSERT_FALSE(shown(c.table));
         const std::vector<wxString> lines = Run(c.sql);
         EXPECT_EQ(m_result, 1) << lines.back();
-        EXPECT_EQ(results.read.size(), 1u) << "the statement's rows are read";
+        EXPECT_EQ(results.read.size(), c.resultSets) << "the statement's rows are read";
         EXPECT_TRUE(shown(c.table));
     }
     m_runner.RemoveObserver(&results);
