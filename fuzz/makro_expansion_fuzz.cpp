@@ -3,12 +3,16 @@
 // in any way; the expansion must always end, and the runner's form of it only takes marks away.
 // The text is also defined as a script's macro (DEFINE, then a chain of DEFINE and REDEFINE over
 // it): where its expansion is complete, using the macro gives what the text gives in its place.
+// Each literal value is used in typed words, quoted and not, of OPEN FILE, TEXTEXPORT, DEFINE,
+// REDEFINE and SQL: the words the statements get, the macros and the SQL text hold it as it is.
 
 #include "velkit/core/vmakros.h"
 #include "velkit/core/vrecordsetreader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -60,6 +64,41 @@ void CheckDefinedMakros(const wxString& text)
     KT::MAKROS::DeleteMakro(L"F=p");
     KT::MAKROS::DeleteMakro(L"F=q");
 }
+
+// The words the statements get from a line (the reader's tokens, which OPEN FILE, TEXTEXPORT and
+// every other statement read) and what DEFINE, REDEFINE and SQL make of a literal value: its text as
+// it is, whatever it holds; the typed text around it keeps its braces dropped and its escapes.
+void CheckLiteralWords(const wxString& key, const CString& literal)
+{
+    // A name holding another macro's key has a key that the expansion breaks up.
+    const CVMakros::ExpandedParts alone = KT::MAKROS::ExpandStatementParts(key);
+    if (literal.find(L'\0') != wxString::npos || alone.size() != 1 || alone[0].kind != MakroValue::Literal)
+        return;
+    const struct
+    {
+        wxString line;
+        std::vector<CString> words;
+    } lines[] = {
+        {L"OPEN FILE \"" + key + L"/f\"", {L"OPEN", L"FILE", literal + L"/f"}},
+        {L"OPEN FILE " + key, {L"OPEN", L"FILE", literal}},
+        {L"OPEN FILE \"{" + key + L"}\\t\" APPEND", {L"OPEN", L"FILE", literal + L"\t", L"APPEND"}},
+        {L"TEXTEXPORT FILENAME <" + key + L">\\n", {L"TEXTEXPORT", L"FILENAME", L"<" + literal + L">\n"}},
+        {L"DEFINE MAKRO F=d \"" + key + L"\"", {L"DEFINE", L"MAKRO", L"F=d", literal}},
+        {L"REDEFINE MAKRO F=d \\\"$(F=d)" + key, {L"REDEFINE", L"MAKRO", L"F=d", L"\"" + literal + literal}},
+    };
+    CVRecordsetReader reader;
+    for (const auto& line : lines)
+    {
+        reader.CmdParts(nullptr, KT::MAKROS::ExpandStatementParts(line.line), 0);
+        const CStringArray& tokens = reader.GetTokens();
+        if (!std::equal(tokens.begin(), tokens.end(), line.words.begin(), line.words.end()))
+            __builtin_trap();
+    }
+    if (KT::MAKROS::ExpandStatement(L"INSERT INTO t VALUES ('$(F=d)', '" + key + L"')") !=
+        L"INSERT INTO t VALUES ('\"" + literal + literal + L"', '" + literal + L"')")
+        __builtin_trap();
+    KT::MAKROS::DeleteMakro(L"F=d");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -85,6 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (KT::MAKROS::ExpandStatement(text).length() > expanded.length())
         __builtin_trap();
     CheckDefinedMakros(text);
+    for (const wxString& name : declared)
+    {
+        CString literal;
+        if (name.StartsWith(L"FL") && KT::MAKROS::GetMakroValue(name, literal))
+            CheckLiteralWords(L"$(" + name + L")", literal);
+    }
     for (const wxString& name : declared)
         KT::MAKROS::DeleteMakro(name);
     return 0;

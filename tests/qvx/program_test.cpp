@@ -352,11 +352,12 @@ TEST(Program, AConfigurationFolderNamedLikeAMacroIsUsedAsGiven)
     EXPECT_FALSE(fs::exists(expanded / "out.txt"));
 }
 
-// A script's own macros over a folder named like a macro keep its name as given: a macro defined
-// over ".WorkingDir" names that folder on disk and at the database, a "$!(" in the folder's name
-// keeps its "!", the text export writes where its file name says, and a working folder redefined
-// below the configuration folder is the real one (a script of its own: REDEFINE acts already in
-// the check pass). Beside each given folder stands the one a wrong expansion would name.
+// A script's own macros over a folder named like a macro, or holding what the word splitting reads
+// (braces, quotes, escapes), keep its name as given: ".WorkingDir" and a macro defined over it name
+// that folder on disk and at the database, a "$!(" in the folder's name keeps its "!", the text
+// export writes where its file name says, and a working folder redefined below the configuration
+// folder is the real one (a script of its own: REDEFINE acts already in the check pass). Beside each
+// given folder stands the one a wrong expansion or splitting would name.
 TEST(Program, ScriptMacrosOverAFolderNamedLikeAMacroKeepItsName)
 {
     const fs::path root = qvxtest::GetSandbox().root / "defined";
@@ -366,6 +367,8 @@ TEST(Program, ScriptMacrosOverAFolderNamedLikeAMacroKeepItsName)
     const std::string defineScript =
         "CONNECT USER_DSN " + std::string(qvxtest::SQLITE_DSN) + ";\nCREATE TABLE " + table +
         " (v TEXT);\n"
+        "OPEN FILE \"$(.WorkingDir)/open.txt\";\nWRITE FILE \"$(.WorkingDir)/open.txt\" \"da\";\n"
+        "CLOSE FILE \"$(.WorkingDir)/open.txt\";\n"
         "DEFINE MAKRO p \"$(.WorkingDir)/defined.txt\";\n"
         "OPEN FILE \"$(p)\";\nWRITE FILE \"$(p)\" \"da\";\nCLOSE FILE \"$(p)\";\n"
         "INSERT INTO " +
@@ -382,7 +385,12 @@ TEST(Program, ScriptMacrosOverAFolderNamedLikeAMacroKeepItsName)
     {
         std::string given;
         std::string wrong;
-    } cases[] = {{"c$(.Year)x", "c" + year + "x"}, {"c$!(.Year)x", "c$(.Year)x"}};
+    } cases[] = {{"c$(.Year)x", "c" + year + "x"},
+                 {"c$!(.Year)x", "c$(.Year)x"},
+                 {"c{1}x", "c1x"},
+                 {"b\\nx", "b\nx"},
+                 {"t\\\"u", "t\"u"},
+                 {"q\"d", "qd"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.given);
@@ -405,11 +413,12 @@ TEST(Program, ScriptMacrosOverAFolderNamedLikeAMacroKeepItsName)
             ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal or did not end by itself\n"
                                                << run.errors;
         }
+        EXPECT_EQ(ReadText(given / "open.txt"), "da");
         EXPECT_EQ(ReadText(given / "defined.txt"), "da");
         EXPECT_EQ(ReadText(given / "export.csv"), (given / "defined.txt").string() + "\r\n")
             << "the text the database got";
         EXPECT_EQ(ReadText(given / "sub" / "r.txt"), "da");
-        for (const char* name : {"defined.txt", "export.csv", "sub/r.txt"})
+        for (const char* name : {"open.txt", "defined.txt", "export.csv", "sub/r.txt"})
             EXPECT_FALSE(fs::exists(wrong / name)) << name;
     }
     fs::remove_all(root);

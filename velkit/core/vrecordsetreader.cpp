@@ -236,7 +236,24 @@ int CVRecordsetReader::Parse(const wchar_t* line)
     if (!line)
         return 0;
     m_tokens.clear();
-    return SplitArguments(line, m_tokens);
+    m_tokenLiterals.clear();
+    const std::vector<bool>* literal = LineLiterals(line);
+    if (!literal)
+        return SplitArguments(line, m_tokens);
+    std::vector<std::vector<size_t>> sources;
+    const int result = SplitArguments(line, m_tokens, &sources, literal);
+    for (const std::vector<size_t>& word : sources)
+    {
+        std::vector<bool>& kinds = m_tokenLiterals.emplace_back();
+        for (const size_t at : word)
+            kinds.push_back((*literal)[at]);
+    }
+    return result;
+}
+
+const std::vector<bool>* CVRecordsetReader::LineLiterals(const wchar_t* line) const
+{
+    return !m_lineLiterals.empty() && m_strLine == line ? &m_lineLiterals : nullptr;
 }
 
 // A statement keeps the line breaks typed inside its quotes for the database; a command reads each
@@ -250,17 +267,33 @@ RSRCmdResult CVRecordsetReader::Cmd(platform::OdbcConnection* database, const wc
     return RSRCmd(database, commandLine.wc_str(), testMode);
 }
 
+// The line breaks of the typed parts become blanks as in Cmd; a literal part stays as it is, and
+// its characters stay literal to the word splitting of this line (Parse).
 RSRCmdResult CVRecordsetReader::CmdParts(platform::OdbcConnection* database,
                                          const CVMakros::ExpandedParts& line, int testMode)
 {
-    const CString text = CVMakros::Joined(line);
-    struct LineParts
+    CString text;
+    std::vector<bool> literal;
+    for (const CVMakros::ExpandedPart& part : line)
     {
-        const CVMakros::ExpandedParts*& held;
-        ~LineParts() { held = nullptr; }
-    } hold{m_pLineParts};
-    m_pLineParts = &line;
-    return Cmd(database, text.wc_str(), testMode);
+        const bool isLiteral = part.kind == MakroValue::Literal;
+        text += isLiteral ? part.text : CVSQL::ToCommandLine(part.text);
+        literal.insert(literal.end(), part.text.length(), isLiteral);
+    }
+    if (std::find(literal.begin(), literal.end(), true) == literal.end())
+        return RSRCmd(database, text.wc_str(), testMode);
+    struct Forget
+    {
+        CVRecordsetReader& reader;
+        ~Forget()
+        {
+            reader.m_strLine.clear();
+            reader.m_lineLiterals.clear();
+        }
+    } hold{*this};
+    m_strLine = text;
+    m_lineLiterals = std::move(literal);
+    return RSRCmd(database, text.wc_str(), testMode);
 }
 
 RSRCmdResult CVRecordsetReader::RSRCmd(platform::OdbcConnection* database, const wchar_t* line, int testMode)
@@ -274,9 +307,9 @@ RSRCmdResult CVRecordsetReader::RSRCmd(platform::OdbcConnection* database, const
 
     const CString& word = m_tokens[0];
     if (platform::EqualsNoCase(word, L"DEFINE"))
-        return DefineMakro(line, testMode);
+        return DefineMakro(testMode);
     if (platform::EqualsNoCase(word, L"REDEFINE"))
-        return RedefineMakro(line);
+        return RedefineMakro();
     if (platform::EqualsNoCase(word, L"UNDEFINE"))
         return UndefineMakro(testMode);
     if (platform::EqualsNoCase(word, L"EXECUTE"))
@@ -329,10 +362,11 @@ RSRCmdResult CVRecordsetReader::RefuseUnsplittable(const wchar_t* line)
     flat.Replace(L"\r", L" ");
     flat.Replace(L"\n", L" ");
     CStringArray probe;
+    const std::vector<bool>* literal = LineLiterals(line);
     const wchar_t* reason = L"%s: Die Klammern sind nicht ausgeglichen.";
-    if (SplitArguments(flat, probe) == 0)
+    if (SplitArguments(flat, probe, nullptr, literal) == 0)
         reason = L"%s: Zeilenumbruch innerhalb von Anführungszeichen.";
-    else if (SplitArguments(flat + L"\"", probe) == 0)
+    else if (SplitArguments(flat + L"\"", probe, nullptr, literal) == 0)
         reason = L"%s: Ein Anführungszeichen ist nicht geschlossen.";
     return Fail(FormatString(reason, m_tokens[0]));
 }
@@ -349,7 +383,7 @@ RSRCmdResult CVRecordsetReader::CheckWords(size_t fewest, size_t most, const wch
     return RSRCMD_DONE;
 }
 
-RSRCmdResult CVRecordsetReader::DefineMakro(const wchar_t* line, int testMode)
+RSRCmdResult CVRecordsetReader::DefineMakro(int testMode)
 {
     if (CheckWords(3, 4, L"MAKRO") != RSRCMD_DONE)
         return RSRCMD_ERROR;
@@ -368,40 +402,31 @@ RSRCmdResult CVRecordsetReader::DefineMakro(const wchar_t* line, int testMode)
             FormatString(L"%s: Makro '%s' existiert schon, Wert ist '%s'.", statement, name, current));
     }
     if (!testMode)
-        KT::MAKROS::DeclareMakroParts(name, ValueParts(line));
+        KT::MAKROS::DeclareMakroParts(name, ValueParts());
     return RSRCMD_DONE;
 }
 
-RSRCmdResult CVRecordsetReader::RedefineMakro(const wchar_t* line)
+RSRCmdResult CVRecordsetReader::RedefineMakro()
 {
     if (CheckWords(3, 4, L"MAKRO") != RSRCMD_DONE)
         return RSRCMD_ERROR;
     const CString name = m_tokens[2];
-    if (!KT::MAKROS::SetMakroParts(name, ValueParts(line)))
+    if (!KT::MAKROS::SetMakroParts(name, ValueParts()))
         return Refuse(FormatString(L"%s: Makro '%s' existiert nicht.", m_tokens[0], name));
     return RSRCMD_DONE;
 }
 
-// The line reached RSRCmd as CmdParts gave it, or with its line feeds made blanks (Cmd); a line of
-// another text (an override that changed it) is typed text throughout.
-CVMakros::ExpandedParts CVRecordsetReader::ValueParts(const wchar_t* line) const
+CVMakros::ExpandedParts CVRecordsetReader::ValueParts() const
 {
     if (m_tokens.size() < 4)
         return {};
-    if (!m_pLineParts || CVSQL::ToCommandLine(CVMakros::Joined(*m_pLineParts)) != line)
-        return {{m_tokens[3], MakroValue::Expanded}};
-
-    std::vector<MakroValue> kinds;
-    for (const CVMakros::ExpandedPart& part : *m_pLineParts)
-        kinds.insert(kinds.end(), part.text.length(), part.kind);
-    CStringArray words;
-    std::vector<std::vector<size_t>> sources;
-    SplitArguments(line, words, &sources);
+    const CString& word = m_tokens[3];
+    if (m_tokenLiterals.empty())
+        return {{word, MakroValue::Expanded}};
     CVMakros::ExpandedParts value;
-    const CString& word = words[3];
     for (size_t i = 0; i < word.length(); ++i)
     {
-        const MakroValue kind = kinds[sources[3][i]];
+        const MakroValue kind = m_tokenLiterals[3][i] ? MakroValue::Literal : MakroValue::Expanded;
         if (value.empty() || value.back().kind != kind)
             value.push_back({CString(), kind});
         value.back().text += word[i];
@@ -437,7 +462,8 @@ RSRCmdResult CVRecordsetReader::ExecuteProgram(int testMode)
     if (m_tokens.size() == 4)
     {
         CStringArray parameters;
-        if (SplitArguments(m_tokens[3], parameters) != 0)
+        if (SplitArguments(m_tokens[3], parameters, nullptr,
+                           m_tokenLiterals.empty() ? nullptr : &m_tokenLiterals[3]) != 0)
             return Fail(FormatString(L"%s: Unbekannter Parameter '%s'.", statement, m_tokens[3]));
         argv.insert(argv.end(), parameters.begin(), parameters.end());
     }

@@ -36,8 +36,11 @@ public:
     // Answers an RSRCmdResult (RSRCMD_NOT_MINE: no reader statement, no observer's either).
     virtual RSRCmdResult Cmd(platform::OdbcConnection* database, const wchar_t* line, int testMode);
     // The same for a line in the parts its expansion gave it (KT::MAKROS::ExpandStatementParts): the
-    // statements and observers get its text, and DEFINE and REDEFINE keep the literal parts of their
-    // value literal in the macro, so a macro defined from a text behaves as that text in its place.
+    // statements and observers get its text (the typed line feeds made blanks as Cmd does), split
+    // into words with every character of a literal part read as it stands (never a separator,
+    // quote, brace or escape: SplitArguments), and DEFINE and REDEFINE keep the literal parts of
+    // their value literal in the macro, so a macro defined from a text behaves as that text in its
+    // place.
     RSRCmdResult CmdParts(platform::OdbcConnection* database, const CVMakros::ExpandedParts& line,
                           int testMode);
     // Reads one result set to its end. 1 when it was read through or the user cancelled it (rows:
@@ -113,11 +116,14 @@ private:
     RSRCmdResult RefuseUnsplittable(const wchar_t* line);
     // The word-count and second-word tests shared by the statements; RSRCMD_DONE when they pass.
     RSRCmdResult CheckWords(size_t fewest, size_t most, const wchar_t* secondWord);
-    RSRCmdResult DefineMakro(const wchar_t* line, int testMode);
-    RSRCmdResult RedefineMakro(const wchar_t* line);
+    RSRCmdResult DefineMakro(int testMode);
+    RSRCmdResult RedefineMakro();
     // The value of DEFINE or REDEFINE (the fourth word of the line) in parts: what came from a literal
     // part of the line given to CmdParts stays literal, the rest is typed text.
-    CVMakros::ExpandedParts ValueParts(const wchar_t* line) const;
+    CVMakros::ExpandedParts ValueParts() const;
+    // Which characters of the line are literal, when it is the line CmdParts is running and holds
+    // any; null otherwise (all typed).
+    const std::vector<bool>* LineLiterals(const wchar_t* line) const;
     RSRCmdResult UndefineMakro(int testMode);
     RSRCmdResult ExecuteProgram(int testMode);
     // The read around opening the result set: begin, the rows, end, with the error macros and
@@ -135,6 +141,10 @@ private:
     CStringArray m_tokens;
     int m_nLastSettingsPage = -1;
     bool m_bReadCancelled = false;
-    // The parts of the line CmdParts is running; null outside it.
-    const CVMakros::ExpandedParts* m_pLineParts = nullptr;
+    // The line CmdParts is running and which of its characters are literal; both empty outside it
+    // and for a line without literal parts.
+    CString m_strLine;
+    std::vector<bool> m_lineLiterals;
+    // Per token of the last line parsed, which of its characters are literal; empty when none is.
+    std::vector<std::vector<bool>> m_tokenLiterals;
 };

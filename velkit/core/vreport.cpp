@@ -93,17 +93,19 @@ bool IsNumber(const wxString& text)
 namespace
 {
 // The unescaping of one word, character by character: emit(c, from) with each character of the
-// result and the position in word of the first character it came from.
-template <typename Emit> void Unescape(const std::wstring& word, Emit&& emit)
+// result and the position in word of the first character it came from. A literal character
+// (literal(i)) neither starts an escape nor completes one.
+template <typename Literal, typename Emit>
+void Unescape(const std::wstring& word, Literal&& literal, Emit&& emit)
 {
     for (size_t i = 0; i < word.size(); ++i)
     {
-        if (word[i] != L'\\' || i + 1 == word.size())
+        if (word[i] != L'\\' || i + 1 == word.size() || literal(i))
         {
             emit(word[i], i);
             continue;
         }
-        switch (word[i + 1])
+        switch (literal(i + 1) ? L'\0' : word[i + 1])
         {
         case L'\\': // a doubled backslash stays as it is and escapes nothing
             emit(L'\\', i);
@@ -149,44 +151,55 @@ CString UnescapeArgument(const wxString& text)
         return text;
     std::wstring out;
     out.reserve(text.length());
-    Unescape(text.ToStdWstring(), [&](wchar_t c, size_t) { out += c; });
+    Unescape(
+        text.ToStdWstring(), [](size_t) { return false; }, [&](wchar_t c, size_t) { out += c; });
     return wxString(out);
 }
 
 // The tokeniser: blanks and tabs separate words outside double quotes and parentheses; a quoted
 // text is one word; braces are dropped; a backslash keeps the next character in the word for the
-// unescaping at the end. A line that starts with "{" is taken whole as one word.
-int SplitArguments(const wxString& text, CStringArray& out, std::vector<std::vector<size_t>>* sources)
+// unescaping at the end. A line that starts with "{" is taken whole as one word. A literal character
+// is none of these: it is a character of its word as it stands.
+int SplitArguments(const wxString& text, CStringArray& out, std::vector<std::vector<size_t>>* sources,
+                   const std::vector<bool>* literal)
 {
     const std::wstring line = text.ToStdWstring();
+    auto isLiteral = [&](size_t at) { return literal && at < literal->size() && (*literal)[at]; };
+    auto isSpace = [&](size_t at) { return IsBlank(line[at]) && !isLiteral(at); };
     size_t first = 0;
     size_t last = line.size();
-    while (first < last && IsBlank(line[first]))
+    while (first < last && isSpace(first))
         ++first;
-    while (last > first && IsBlank(line[last - 1]))
+    while (last > first && isSpace(last - 1))
         --last;
 
+    // Where each character of a word sat in the line, kept when asked for or when literal
+    // characters must be told apart.
+    const bool placed = sources || literal;
     std::vector<Word> words;
     Word current;
     auto add = [&](size_t at)
     {
         current.text += line[at];
-        if (sources)
+        if (placed)
             current.sources.push_back(at);
     };
-    // A word ended by a separator loses the blanks at its edges; a quoted one keeps them.
+    // A word ended by a separator loses the blanks at its edges; a quoted one keeps them, and so
+    // does a literal one.
     auto endWord = [&](bool trim)
     {
+        auto trimmed = [&](size_t i)
+        { return trim && IsBlank(current.text[i]) && !(placed && isLiteral(current.sources[i])); };
         size_t from = 0;
         size_t to = current.text.size();
-        while (trim && from < to && IsBlank(current.text[from]))
+        while (from < to && trimmed(from))
             ++from;
-        while (trim && to > from && IsBlank(current.text[to - 1]))
+        while (to > from && trimmed(to - 1))
             --to;
         if (from < to || !trim)
         {
             Word word{current.text.substr(from, to - from), {}};
-            if (sources)
+            if (placed)
                 word.sources.assign(current.sources.begin() + std::ptrdiff_t(from),
                                     current.sources.begin() + std::ptrdiff_t(to));
             words.push_back(std::move(word));
@@ -195,7 +208,7 @@ int SplitArguments(const wxString& text, CStringArray& out, std::vector<std::vec
     };
 
     int result = 0;
-    if (first < last && line[first] == L'{')
+    if (first < last && line[first] == L'{' && !isLiteral(first))
     {
         for (size_t at = 0; at < line.size(); ++at)
             add(at);
@@ -210,7 +223,7 @@ int SplitArguments(const wxString& text, CStringArray& out, std::vector<std::vec
         for (size_t at = first; at < last && !failed; ++at)
         {
             const wchar_t c = line[at];
-            if (escaped)
+            if (escaped || isLiteral(at))
             {
                 add(at);
                 escaped = false;
@@ -270,13 +283,14 @@ int SplitArguments(const wxString& text, CStringArray& out, std::vector<std::vec
     {
         std::wstring unescaped;
         std::vector<size_t> from;
-        Unescape(word.text,
-                 [&](wchar_t c, size_t at)
-                 {
-                     unescaped += c;
-                     if (sources)
-                         from.push_back(word.sources[at]);
-                 });
+        Unescape(
+            word.text, [&](size_t at) { return placed && isLiteral(word.sources[at]); },
+            [&](wchar_t c, size_t at)
+            {
+                unescaped += c;
+                if (sources)
+                    from.push_back(word.sources[at]);
+            });
         out.Add(wxString(unescaped));
         if (sources)
             sources->push_back(std::move(from));

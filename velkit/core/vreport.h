@@ -72,8 +72,12 @@ template <typename... Args> CString FormatString(const wxString& format, Args&&.
 // them to out. Returns 0, or -1 for an unbalanced quote or parenthesis or a line end inside quotes;
 // the words gathered so far are appended in that case too. With sources, each word appended there
 // also gets the position in text of each of its characters (of the backslash for an escape).
+// literal marks the characters of text that came from a literal value (true; positions past its end
+// are typed): each is a character of its word as it stands, never a separator, quote, parenthesis,
+// brace or escape, nor a blank trimmed away.
 int SplitArguments(const wxString& text, CStringArray& out,
-                   std::vector<std::vector<size_t>>* sources = nullptr);
+                   std::vector<std::vector<size_t>>* sources = nullptr,
+                   const std::vector<bool>* literal = nullptr);
 
 // Turns \" \n \r \t into their characters; a doubled backslash stays doubled and escapes nothing.
 CString UnescapeArgument(const wxString& text);

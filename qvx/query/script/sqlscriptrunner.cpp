@@ -381,8 +381,8 @@ bool CSQLScriptRunner::ExecuteSql(CVDatabase& database, const CString& sql, int&
 
 int CSQLScriptRunner::ExtendedCheckStatement(const CString& statement)
 {
-    CStringArray words;
-    SplitArguments(statement, words);
+    // The statement's words as the commands got them, a literal value whole.
+    const CStringArray& words = GetTokens();
     const CString word = words.empty() ? statement : words[0];
     const CVStringArray& known = AppServices::GetOptions().Editor.ODBCKeywords;
     if (word.StartsWith(L"{") || known.Find(word, false) >= 0)

@@ -253,6 +253,66 @@ TEST_F(Makros, DefinedValuesKeepTheirLiteralParts)
     }
 }
 
+// A literal value is read as it stands by the word splitting of every statement: its quotes,
+// backslashes, braces, parentheses and blanks are characters of the word it stands in, quoted or
+// not, while the typed text around it keeps its rules (separators, quotes, braces dropped, escapes).
+TEST_F(Makros, ScriptWordsTakeLiteralPartsAsTheyStand)
+{
+    const wchar_t* const literals[] = {L"c{1}x",  L"b\\nx", L"t\\\"u", L"q\"d",
+                                       L" (a b ", L"e\\",   L"{",      L"\\\\"};
+    const struct
+    {
+        const wchar_t* line; // "%" stands for the key of the literal value
+        int testMode;
+        std::vector<std::wstring> words; // "%" stands for the literal value
+        const wchar_t* value;            // the value TL holds afterwards, if the line sets it
+    } cases[] = {
+        {L"OPEN FILE \"%/f.txt\"", 0, {L"OPEN", L"FILE", L"%/f.txt"}, nullptr},
+        {L"OPEN FILE %/f.txt", 0, {L"OPEN", L"FILE", L"%/f.txt"}, nullptr},
+        {L"% x", 0, {L"%", L"x"}, nullptr},
+        {L"x {%} \"y\\tz\"", 0, {L"x", L"%", L"y\tz"}, nullptr},
+        {L"TEXTEXPORT FILENAME \\\"%\\n", 0, {L"TEXTEXPORT", L"FILENAME", L"\"%\n"}, nullptr},
+        {L"DEFINE MAKRO TL \"%\\\"|\"", 0, {L"DEFINE", L"MAKRO", L"TL", L"%\"|"}, L"%\"|"},
+        {L"REDEFINE MAKRO TL <%>", 0, {L"REDEFINE", L"MAKRO", L"TL", L"<%>"}, L"<%>"},
+        {L"EXECUTE PROGRAM tool \"-f %\"", 1, {L"EXECUTE", L"PROGRAM", L"tool", L"-f %"}, nullptr},
+    };
+    CVRecordsetReader reader;
+    Remember(L"TL");
+    for (const wchar_t* literal : literals)
+    {
+        SCOPED_TRACE(wxString(literal).utf8_string());
+        DeclareText(L"T.L", literal);
+        for (const auto& entry : cases)
+        {
+            SCOPED_TRACE(wxString(entry.line).utf8_string());
+            auto filled = [&](const wxString& text, const wchar_t* with)
+            {
+                wxString result(text);
+                result.Replace(L"%", with);
+                return result;
+            };
+            const RSRCmdResult result =
+                reader.CmdParts(nullptr, ExpandStatementParts(filled(entry.line, L"$(T.L)")), entry.testMode);
+            EXPECT_NE(result, RSRCMD_ERROR);
+            std::vector<std::string> expected;
+            for (const std::wstring& word : entry.words)
+                expected.push_back(filled(word, literal).utf8_string());
+            std::vector<std::string> words;
+            for (const wxString& word : reader.GetTokens())
+                words.push_back(word.utf8_string());
+            EXPECT_EQ(words, expected);
+            if (entry.value)
+            {
+                const std::string value = filled(entry.value, literal).utf8_string();
+                EXPECT_EQ(Value(L"TL").utf8_string(), value);
+                EXPECT_EQ(ExpandStatement(L"'$(TL)'").utf8_string(), "'" + value + "'");
+            }
+        }
+        DeleteMakro(L"T.L");
+        DeleteMakro(L"TL");
+    }
+}
+
 TEST_F(Makros, CyclicValuesStillEnd)
 {
     Declare(L"T.Self", L"x$(T.Self)");
