@@ -30,20 +30,36 @@ class EnterTakesChoice
 public:
     explicit EnterTakesChoice(wxFileDialog& dialog) : m_dialog(dialog)
     {
-        g_signal_connect(dialog.GetHandle(), "key-press-event", G_CALLBACK(OnKeyPress), this);
+        GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
+        OnSetFocus(window, gtk_window_get_focus(window), this);
+        g_signal_connect(window, "set-focus", G_CALLBACK(OnSetFocus), this);
     }
     // The path taken on Enter; empty when the dialog closed otherwise.
     const wxString& Chosen() const { return m_chosen; }
 
 private:
-    static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer self)
+    // The keys reach the focused part through its "event" signal, also those the location field's
+    // completion list passes on while it holds the keyboard, which the dialog itself never sees.
+    static void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer self)
     {
-        const bool enter = key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter ||
-                           key->keyval == GDK_KEY_ISO_Enter;
-        if (!enter || (key->state & gtk_accelerator_get_default_mod_mask()) != 0)
+        constexpr const char* HOOKED = "qvx-enter-hooked";
+        if (!focus || g_object_get_data(G_OBJECT(focus), HOOKED))
+            return;
+        g_object_set_data(G_OBJECT(focus), HOOKED, self);
+        g_signal_connect(focus, "event", G_CALLBACK(OnEvent), self);
+    }
+
+    static gboolean OnEvent(GtkWidget* focus, GdkEvent* event, gpointer self)
+    {
+        if (event->type != GDK_KEY_PRESS)
             return FALSE;
-        return static_cast<EnterTakesChoice*>(self)->OnEnter(
-            GTK_FILE_CHOOSER(widget), gtk_window_get_focus(GTK_WINDOW(widget)), key->time);
+        const GdkEventKey& key = event->key;
+        const bool enter =
+            key.keyval == GDK_KEY_Return || key.keyval == GDK_KEY_KP_Enter || key.keyval == GDK_KEY_ISO_Enter;
+        if (!enter || (key.state & gtk_accelerator_get_default_mod_mask()) != 0)
+            return FALSE;
+        auto& taker = *static_cast<EnterTakesChoice*>(self);
+        return taker.OnEnter(GTK_FILE_CHOOSER(taker.m_dialog.GetHandle()), focus, key.time);
     }
 
     gboolean OnEnter(GtkFileChooser* chooser, GtkWidget* focus, guint32 time)
