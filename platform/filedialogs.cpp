@@ -18,24 +18,24 @@ namespace platform
 {
 namespace
 {
-// GTK's file dialog decides on Enter in the background while it stays modal: a typed path is
-// checked first, and a file chosen in the list waits for the default button's pressed look. Keys
-// typed meanwhile went into the dialog, onto the end of the path or into the list's search. Enter in
-// the location field or the file list ends the dialog as the key goes down with what it would accept
-// (a file to open; a name to save, after the overwrite question), and the keys typed after it go on
-// to the dialog's parent. A folder, a missing file to open or a missing folder to save into get
-// GTK's own answer.
+// GTK's file and folder dialogs decide on Enter in the background while they stay modal: a typed
+// path is checked first, and a file chosen in the list waits for the default button's pressed look.
+// Keys typed meanwhile went into the dialog, onto the end of the path or into the list's search.
+// Enter in the location field or the file list ends the dialog as the key goes down with what it
+// would accept (a file to open; a name to save, after the overwrite question; a typed folder to
+// choose), and the keys typed after it go on to the dialog's parent. Anything else gets GTK's own
+// answer.
 class EnterTakesChoice
 {
 public:
-    explicit EnterTakesChoice(wxFileDialog& dialog) : m_dialog(dialog)
+    explicit EnterTakesChoice(wxDialog& dialog) : m_dialog(dialog)
     {
         GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
         OnSetFocus(window, gtk_window_get_focus(window), this);
         g_signal_connect(window, "set-focus", G_CALLBACK(OnSetFocus), this);
     }
-    // The path taken on Enter; empty when the dialog closed otherwise.
-    const wxString& Chosen() const { return m_chosen; }
+    // The path taken on Enter, or the dialog's answer when it closed otherwise.
+    wxString ChosenOr(const wxString& answer) const { return m_chosen.empty() ? answer : m_chosen; }
 
 private:
     // The keys reach the focused part through its "event" signal, also those the location field's
@@ -70,15 +70,10 @@ private:
         if (!typed && !(focus && GTK_IS_TREE_VIEW(focus)))
             return FALSE;
         const GtkFileChooserAction action = gtk_file_chooser_get_action(chooser);
-        if (action != GTK_FILE_CHOOSER_ACTION_OPEN && action != GTK_FILE_CHOOSER_ACTION_SAVE)
-            return FALSE;
         gchar* chosen = gtk_file_chooser_get_filename(chooser);
         const wxString path = chosen ? wxString::FromUTF8(chosen) : wxString();
         g_free(chosen);
-        if (path.empty() || wxFileName::DirExists(path))
-            return FALSE;
-        if (action == GTK_FILE_CHOOSER_ACTION_OPEN ? !wxFileName::FileExists(path)
-                                                   : !wxFileName::DirExists(wxFileName(path).GetPath()))
+        if (path.empty() || !Accepts(action, path, typed))
             return FALSE;
         // The keys typed after Enter wait until the question, if any, is answered.
         TypedAhead typedAhead;
@@ -89,6 +84,23 @@ private:
         typedAhead.HandOn(GTK_WINDOW(chooser), time);
         m_dialog.EndModal(wxID_OK);
         return TRUE;
+    }
+
+    // What GTK accepts on Enter without a further check: a file to open; a name to save in a folder
+    // that exists; a typed folder to choose (Enter on a folder in the list goes into it).
+    static bool Accepts(GtkFileChooserAction action, const wxString& path, bool typed)
+    {
+        switch (action)
+        {
+        case GTK_FILE_CHOOSER_ACTION_OPEN:
+            return wxFileName::FileExists(path);
+        case GTK_FILE_CHOOSER_ACTION_SAVE:
+            return !wxFileName::DirExists(path) && wxFileName::DirExists(wxFileName(path).GetPath());
+        case GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER:
+            return typed && wxFileName::DirExists(path);
+        default:
+            return false;
+        }
     }
 
     // GTK's own question, which it asks before it accepts a name to save that exists.
@@ -171,7 +183,7 @@ private:
         std::vector<GdkEvent*> m_keys;
     };
 
-    wxFileDialog& m_dialog;
+    wxDialog& m_dialog;
     wxString m_chosen;
 };
 
@@ -182,9 +194,10 @@ public:
                       wxString& folder) override
     {
         wxDirDialog dialog(parent, title, start, wxDD_DEFAULT_STYLE);
+        const EnterTakesChoice enter(dialog);
         if (dialog.ShowModal() != wxID_OK)
             return false;
-        folder = dialog.GetPath();
+        folder = enter.ChosenOr(dialog.GetPath());
         return true;
     }
 
@@ -196,7 +209,7 @@ public:
         const EnterTakesChoice enter(dialog);
         if (dialog.ShowModal() != wxID_OK)
             return false;
-        path = enter.Chosen().empty() ? dialog.GetPath() : enter.Chosen();
+        path = enter.ChosenOr(dialog.GetPath());
         return true;
     }
 };

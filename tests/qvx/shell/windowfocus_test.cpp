@@ -28,6 +28,7 @@
 #include "velkit/ui/vmultidoctemplate.h"
 #include "velkit/ui/vtreectrl.h"
 
+#include "platform/filedialogs.h"
 #include "platform/profile.h"
 #include "platform/windowids.h"
 
@@ -39,6 +40,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -171,14 +173,17 @@ std::string KeyNames(const std::string& text)
     return keys;
 }
 
-// Answers the first system file dialog once it is on the screen with xdotool key names pressed
+// Answers the first system file or folder dialog once it is on the screen with xdotool key names pressed
 // through the X server in one go (to the main window, as where no window manager hands the dialog
 // the keyboard: the toolkit passes them on to the modal dialog), and cancels it if it stays open.
 // The system's dialog is no top-level window of the toolkit's: caught as it is shown.
 std::unique_ptr<qvxtest::ModalAnswer> AnswerFileDialog(const std::string& keys)
 {
     return std::make_unique<qvxtest::ModalAnswer>(
-        [](wxDialog& dialog) { return wxDynamicCast(&dialog, wxFileDialog) != nullptr; },
+        [](wxDialog& dialog) {
+            return wxDynamicCast(&dialog, wxFileDialog) != nullptr ||
+                   wxDynamicCast(&dialog, wxDirDialog) != nullptr;
+        },
         [keys, mainWindow = FocusedXWindow()](wxDialog& dialog)
         {
             for (int turn = 0; turn < 200 && !dialog.IsShownOnScreen(); ++turn)
@@ -505,6 +510,26 @@ TEST_F(QueryWindowFocus, EnterInTheSystemsFileDialogsTakesTheChoiceAndTheKeysAft
         EXPECT_EQ(editor.GetText().utf8_string(), expected);
         EXPECT_EQ(wxWindow::FindFocus(), &editor);
     }
+}
+
+// The system's folder picker takes a typed folder as Enter goes down; the keys typed right after it
+// do not change the folder chosen.
+TEST_F(QueryWindowFocus, EnterInTheSystemsFolderPickerTakesTheTypedFolder)
+{
+    const std::filesystem::path root = qvxtest::GetSandbox().root / "enterinfolderpicker";
+    std::filesystem::create_directories(root / "typed");
+    const struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] { std::filesystem::remove_all(root); }};
+    FocusIn(BrowserTree());
+    // Ctrl+L opens the location field, as in the file dialogs.
+    const auto answer = AnswerFileDialog(" ctrl+l" + KeyNames((root / "typed").string() + "\nqwz"));
+    wxString folder;
+    ASSERT_TRUE(
+        platform::GetFileDialogs().ChooseFolder(&Frame(), L"Ordner", wxString(root.string()), folder));
+    EXPECT_EQ(folder.utf8_string(), (root / "typed").string());
 }
 
 // A window chosen in the window menu, or in "Fenster..." (which offers the active one first), takes
