@@ -6,58 +6,184 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/wxcrt.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <vector>
 
 namespace platform
 {
 namespace
 {
-// GTK's file dialog checks a typed path in the background before it closes, and the dialog stays
-// modal meanwhile: the keys typed right after Enter went onto the end of the path (which it then
-// refused) instead of into the window that opens next. Enter on a typed path that names an existing
-// file to open closes the dialog with that path as the key goes down; every other path (a folder,
-// a missing file) gets GTK's own answer.
-class EnterOpensTypedFile
+// GTK's file and folder dialogs decide on Enter in the background while they stay modal: a typed
+// path is checked first, and a file chosen in the list waits for the default button's pressed look.
+// Keys typed meanwhile went into the dialog, onto the end of the path or into the list's search.
+// Enter in the location field or the file list ends the dialog as the key goes down with what it
+// would accept (a file to open; a name to save, after the overwrite question; a typed folder to
+// choose), and the keys typed after it go on to the dialog's parent. Anything else gets GTK's own
+// answer.
+class EnterTakesChoice
 {
 public:
-    explicit EnterOpensTypedFile(wxFileDialog& dialog) : m_dialog(dialog)
+    explicit EnterTakesChoice(wxDialog& dialog) : m_dialog(dialog)
     {
-        g_signal_connect(dialog.GetHandle(), "key-press-event", G_CALLBACK(OnKeyPress), this);
+        GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
+        OnSetFocus(window, gtk_window_get_focus(window), this);
+        g_signal_connect(window, "set-focus", G_CALLBACK(OnSetFocus), this);
     }
-    // The path taken on Enter; empty when the dialog closed otherwise.
-    const wxString& Chosen() const { return m_chosen; }
+    // The path taken on Enter, or the dialog's answer when it closed otherwise.
+    wxString ChosenOr(const wxString& answer) const { return m_chosen.empty() ? answer : m_chosen; }
 
 private:
-    static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer self)
+    // The keys reach the focused part through its "event" signal, also those the location field's
+    // completion list passes on while it holds the keyboard, which the dialog itself never sees.
+    static void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer self)
     {
-        const bool enter = key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter ||
-                           key->keyval == GDK_KEY_ISO_Enter;
-        if (!enter || (key->state & gtk_accelerator_get_default_mod_mask()) != 0)
-            return FALSE;
-        return static_cast<EnterOpensTypedFile*>(self)->OnEnter(GTK_FILE_CHOOSER(widget),
-                                                                gtk_window_get_focus(GTK_WINDOW(widget)));
+        constexpr const char* HOOKED = "qvx-enter-hooked";
+        if (!focus || g_object_get_data(G_OBJECT(focus), HOOKED))
+            return;
+        g_object_set_data(G_OBJECT(focus), HOOKED, self);
+        g_signal_connect(focus, "event", G_CALLBACK(OnEvent), self);
     }
 
-    gboolean OnEnter(GtkFileChooser* chooser, GtkWidget* focus)
+    static gboolean OnEvent(GtkWidget* focus, GdkEvent* event, gpointer self)
     {
-        // The location field presses the default button with Enter; the list and the buttons keep
-        // theirs.
-        if (gtk_file_chooser_get_action(chooser) != GTK_FILE_CHOOSER_ACTION_OPEN || !focus ||
-            !GTK_IS_ENTRY(focus) || !gtk_entry_get_activates_default(GTK_ENTRY(focus)))
+        if (event->type != GDK_KEY_PRESS)
             return FALSE;
-        gchar* typed = gtk_file_chooser_get_filename(chooser);
-        const wxString path = typed ? wxString::FromUTF8(typed) : wxString();
-        g_free(typed);
-        if (path.empty() || !wxFileName::FileExists(path))
+        const GdkEventKey& key = event->key;
+        const bool enter =
+            key.keyval == GDK_KEY_Return || key.keyval == GDK_KEY_KP_Enter || key.keyval == GDK_KEY_ISO_Enter;
+        if (!enter || (key.state & gtk_accelerator_get_default_mod_mask()) != 0)
             return FALSE;
+        auto& taker = *static_cast<EnterTakesChoice*>(self);
+        return taker.OnEnter(GTK_FILE_CHOOSER(taker.m_dialog.GetHandle()), focus, key.time);
+    }
+
+    gboolean OnEnter(GtkFileChooser* chooser, GtkWidget* focus, guint32 time)
+    {
+        // The location field presses the default button with Enter, and the file list activates its
+        // row; the other parts of the dialog keep their Enter.
+        const bool typed = focus && GTK_IS_ENTRY(focus) && gtk_entry_get_activates_default(GTK_ENTRY(focus));
+        if (!typed && !(focus && GTK_IS_TREE_VIEW(focus)))
+            return FALSE;
+        const GtkFileChooserAction action = gtk_file_chooser_get_action(chooser);
+        gchar* chosen = gtk_file_chooser_get_filename(chooser);
+        const wxString path = chosen ? wxString::FromUTF8(chosen) : wxString();
+        g_free(chosen);
+        if (path.empty() || !Accepts(action, path, typed))
+            return FALSE;
+        // The keys typed after Enter wait until the question, if any, is answered.
+        TypedAhead typedAhead;
+        if (action == GTK_FILE_CHOOSER_ACTION_SAVE && wxFileName::FileExists(path) &&
+            gtk_file_chooser_get_do_overwrite_confirmation(chooser) && !MayReplace(path))
+            return TRUE;
         m_chosen = path;
+        typedAhead.HandOn(GTK_WINDOW(chooser), time);
         m_dialog.EndModal(wxID_OK);
         return TRUE;
     }
 
-    wxFileDialog& m_dialog;
+    // What GTK accepts on Enter without a further check: a file to open; a name to save in a folder
+    // that exists; a typed folder to choose (Enter on a folder in the list goes into it).
+    static bool Accepts(GtkFileChooserAction action, const wxString& path, bool typed)
+    {
+        switch (action)
+        {
+        case GTK_FILE_CHOOSER_ACTION_OPEN:
+            return wxFileName::FileExists(path);
+        case GTK_FILE_CHOOSER_ACTION_SAVE:
+            return !wxFileName::DirExists(path) && wxFileName::DirExists(wxFileName(path).GetPath());
+        case GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER:
+            return typed && wxFileName::DirExists(path);
+        default:
+            return false;
+        }
+    }
+
+    // GTK's own question, which it asks before it accepts a name to save that exists.
+    bool MayReplace(const wxString& path)
+    {
+        const auto gtkText = [](const char* text) { return wxString::FromUTF8(g_dgettext("gtk30", text)); };
+        // GTK marks mnemonics with '_', wx with '&'.
+        const auto gtkLabel = [&gtkText](const char* label)
+        {
+            wxString text = gtkText(label);
+            text.Replace(L"_", L"&");
+            return text;
+        };
+        const wxFileName name(path);
+        wxMessageDialog question(
+            &m_dialog,
+            wxString::Format(
+                gtkText("A file named \u201c%s\u201d already exists.  Do you want to replace it?"),
+                name.GetFullName()),
+            wxString(), wxOK | wxCANCEL | wxICON_QUESTION);
+        question.SetExtendedMessage(wxString::Format(
+            gtkText("The file already exists in \u201c%s\u201d.  Replacing it will overwrite its contents."),
+            wxFileName(name.GetPath()).GetFullName()));
+        question.SetOKCancelLabels(gtkLabel("_Replace"), gtkLabel("_Cancel"));
+        return question.ShowModal() == wxID_OK;
+    }
+
+    // The key events queued behind Enter, held while they are; handed on to the window that takes
+    // the keyboard when the dialog closes, or given back to the dialog when it stays.
+    class TypedAhead
+    {
+    public:
+        TypedAhead() { Take(); }
+        ~TypedAhead() { Requeue(m_keys); }
+        // Where a window manager gave the dialog the keyboard, the keys still on their way would be
+        // lost with it: the parent takes the keyboard now, and the keys that reached the dialog go
+        // to it as well.
+        void HandOn(GtkWindow* dialog, guint32 time)
+        {
+            GtkWindow* parent = gtk_window_get_transient_for(dialog);
+            GdkWindow* from = gtk_widget_get_window(GTK_WIDGET(dialog));
+            GdkWindow* to = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+            if (!to || !GDK_IS_X11_WINDOW(to))
+                return;
+            XSetInputFocus(GDK_WINDOW_XDISPLAY(to), GDK_WINDOW_XID(to), RevertToParent, time);
+            // Every key the server sent before it moved the keyboard is here after the round trip.
+            gdk_display_sync(gdk_window_get_display(to));
+            Take();
+            for (GdkEvent* key : m_keys)
+            {
+                if (key->key.window != from)
+                    continue;
+                g_object_unref(key->key.window);
+                key->key.window = GDK_WINDOW(g_object_ref(to));
+            }
+        }
+
+    private:
+        // Takes the queued key events; the other events go back in their order.
+        void Take()
+        {
+            std::vector<GdkEvent*> others;
+            while (GdkEvent* event = gdk_event_get())
+            {
+                const bool key = event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;
+                (key ? m_keys : others).push_back(event);
+            }
+            Requeue(others);
+        }
+        static void Requeue(std::vector<GdkEvent*>& events)
+        {
+            for (GdkEvent* event : events)
+            {
+                gdk_event_put(event);
+                gdk_event_free(event);
+            }
+            events.clear();
+        }
+
+        std::vector<GdkEvent*> m_keys;
+    };
+
+    wxDialog& m_dialog;
     wxString m_chosen;
 };
 
@@ -68,9 +194,10 @@ public:
                       wxString& folder) override
     {
         wxDirDialog dialog(parent, title, start, wxDD_DEFAULT_STYLE);
+        const EnterTakesChoice enter(dialog);
         if (dialog.ShowModal() != wxID_OK)
             return false;
-        folder = dialog.GetPath();
+        folder = enter.ChosenOr(dialog.GetPath());
         return true;
     }
 
@@ -79,10 +206,10 @@ public:
         wxFileDialog dialog(parent, request.title, request.folder, request.name,
                             CaseInsensitiveWildcard(request.wildcard),
                             (request.save ? wxFD_SAVE : wxFD_OPEN) | request.style);
-        const EnterOpensTypedFile enter(dialog);
+        const EnterTakesChoice enter(dialog);
         if (dialog.ShowModal() != wxID_OK)
             return false;
-        path = enter.Chosen().empty() ? dialog.GetPath() : enter.Chosen();
+        path = enter.ChosenOr(dialog.GetPath());
         return true;
     }
 };

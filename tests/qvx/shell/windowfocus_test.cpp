@@ -21,12 +21,14 @@
 #include "shell/propertybar.h"
 #include "shell/windowlistdlg.h"
 
+#include "velkit/core/vmakros.h"
 #include "velkit/ui/vchildframe.h"
 #include "velkit/ui/vdockablepane.h"
 #include "velkit/ui/vdocmanager.h"
 #include "velkit/ui/vmultidoctemplate.h"
 #include "velkit/ui/vtreectrl.h"
 
+#include "platform/filedialogs.h"
 #include "platform/profile.h"
 #include "platform/windowids.h"
 
@@ -38,11 +40,13 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -52,7 +56,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +148,51 @@ void CancelIfStillOpen(wxDialog& dialog)
                     shown->EndModal(wxID_CANCEL);
                 });
     timer->StartOnce(5000);
+}
+
+// The X window that has the keyboard.
+std::string FocusedXWindow()
+{
+    std::string window = Xdotool("getwindowfocus");
+    window.erase(window.find_last_not_of("\n") + 1);
+    return window;
+}
+
+// The xdotool key names for a text, Return for a line feed, each with a blank before it: one
+// xdotool command for all keys, since "type" would take Return as text.
+std::string KeyNames(const std::string& text)
+{
+    const std::map<char, const char*> names = {
+        {'/', "slash"}, {'-', "minus"}, {'.', "period"}, {'_', "underscore"}, {'\n', "Return"}};
+    std::string keys;
+    for (const char c : text)
+    {
+        const auto named = names.find(c);
+        keys += ' ' + (named != names.end() ? std::string(named->second) : std::string(1, c));
+    }
+    return keys;
+}
+
+// Answers the first system file or folder dialog once it is on the screen with xdotool key names pressed
+// through the X server in one go (to the main window, as where no window manager hands the dialog
+// the keyboard: the toolkit passes them on to the modal dialog), and cancels it if it stays open.
+// The system's dialog is no top-level window of the toolkit's: caught as it is shown.
+std::unique_ptr<qvxtest::ModalAnswer> AnswerFileDialog(const std::string& keys)
+{
+    return std::make_unique<qvxtest::ModalAnswer>(
+        [](wxDialog& dialog) {
+            return wxDynamicCast(&dialog, wxFileDialog) != nullptr ||
+                   wxDynamicCast(&dialog, wxDirDialog) != nullptr;
+        },
+        [keys, mainWindow = FocusedXWindow()](wxDialog& dialog)
+        {
+            for (int turn = 0; turn < 200 && !dialog.IsShownOnScreen(); ++turn)
+                Yield(1);
+            Yield();
+            Xdotool("windowfocus --sync " + mainWindow + " key --delay 1" + keys);
+            // The keys wait for the dialog's own loop, as a person's do.
+            CancelIfStillOpen(dialog);
+        });
 }
 
 // The schema browser's tree, shown, as the place the focus starts from.
@@ -282,33 +333,7 @@ TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
          [&]
          {
              // The real dialog, as a person gets it; the path and the keys after Enter typed in one go.
-             std::string mainWindow = Xdotool("getwindowfocus");
-             mainWindow.erase(mainWindow.find_last_not_of("\n") + 1);
-             // The system's dialog is no top-level window of the toolkit's: caught as it is shown.
-             const qvxtest::ModalAnswer answer(
-                 [](wxDialog& dialog) { return wxDynamicCast(&dialog, wxFileDialog) != nullptr; },
-                 [&](wxDialog& dialog)
-                 {
-                     for (int turn = 0; turn < 200 && !dialog.IsShownOnScreen(); ++turn)
-                         Yield(1);
-                     Yield();
-                     // One xdotool command for all keys: "type" would take Return as text.
-                     const std::map<char, const char*> names = {{'/', "slash"},
-                                                                {'-', "minus"},
-                                                                {'.', "period"},
-                                                                {'_', "underscore"},
-                                                                {'\n', "Return"}};
-                     std::string keys;
-                     for (const char c : chosenScript.string() + "\n" + typed)
-                     {
-                         const auto named = names.find(c);
-                         keys +=
-                             ' ' + (named != names.end() ? std::string(named->second) : std::string(1, c));
-                     }
-                     Xdotool("windowfocus --sync " + mainWindow + " key --delay 1" + keys);
-                     // The keys wait for the dialog's own loop, as a person's do.
-                     CancelIfStillOpen(dialog);
-                 });
+             const auto answer = AnswerFileDialog(KeyNames(chosenScript.string() + "\n" + typed));
              wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_FILE_OPEN)));
              Frame().ProcessWindowEvent(command);
          },
@@ -391,6 +416,120 @@ TEST_F(QueryWindowFocus, KeysTypedWhileANewWindowOpensAllLandInItsEditor)
         EXPECT_EQ(editor.GetText().utf8_string(), expected.utf8_string());
         EXPECT_EQ(wxWindow::FindFocus(), &editor);
     }
+}
+
+// Enter in the system's file dialogs ends them as the key goes down with what they accept, and the
+// keys typed right after it land in the query window's editor: a name typed to save (also one that
+// exists, after the overwrite question, answered with Enter) and a file chosen in the list to open.
+// Real dialogs, the keys after Enter typed in the same go.
+TEST_F(QueryWindowFocus, EnterInTheSystemsFileDialogsTakesTheChoiceAndTheKeysAfterItReachTheEditor)
+{
+    const std::filesystem::path root = qvxtest::GetSandbox().root / "enterinfiledialogs";
+    const std::filesystem::path listed = root / "listed";
+    std::filesystem::create_directories(listed);
+    std::ofstream(listed / "listed.qsl") << "SELECT 4;\n";
+    std::ofstream(root / "replaced.qsl") << "SELECT 6;\n";
+    const wxString workingDir = KT::MAKROS::Makro(L"$(.WorkingDir)");
+    const struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&]
+              {
+                  KT::MAKROS::SetMakroText(L".WorkingDir", workingDir);
+                  wxFileHistory& history = *m_app->GetDocManager()->GetFileHistory();
+                  for (size_t entry = history.GetCount(); entry-- > 0;)
+                  {
+                      if (history.GetHistoryFile(entry).StartsWith(wxString(root.string())))
+                          history.RemoveFileFromHistory(entry);
+                  }
+                  std::filesystem::remove_all(root);
+              }};
+    const std::string typed = "qwz";
+    struct Case
+    {
+        const char* name;
+        int command;                 // ID_FILE_OPEN, or ID_FILE_SAVE in a new window
+        std::filesystem::path start; // the folder the dialog starts in
+        std::string keys;            // the xdotool key names before Enter
+        std::filesystem::path file;  // the file saved or opened
+        bool asks;                   // the overwrite question comes
+    };
+    const Case cases[] = {
+        {"Speichern, a new name typed", int(ID_FILE_SAVE), root, KeyNames((root / "new7.qsl").string()),
+         root / "new7.qsl", false},
+        {"Speichern, the name of a file that exists typed", int(ID_FILE_SAVE), root,
+         KeyNames((root / "replaced.qsl").string()), root / "replaced.qsl", true},
+        {"Öffnen, a file chosen in the list", int(ID_FILE_OPEN), listed, "Down", listed / "listed.qsl",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KT::MAKROS::SetMakroText(L".WorkingDir", wxString(c.start.string()));
+        if (c.command == int(ID_FILE_SAVE))
+            NewWindow();
+        FocusIn(c.command == int(ID_FILE_SAVE) ? *ActiveEditor() : BrowserTree());
+        const size_t count = WindowCount();
+        int asked = 0;
+        const qvxtest::ModalAnswer question(
+            [](wxDialog& dialog) { return wxDynamicCast(&dialog, wxMessageDialog) != nullptr; },
+            [&asked, &c, mainWindow = FocusedXWindow()](wxDialog& dialog)
+            {
+                ++asked;
+                EXPECT_NE(static_cast<wxMessageDialog&>(dialog).GetMessage().find(
+                              wxString(c.file.filename().string())),
+                          wxString::npos);
+                for (int turn = 0; turn < 200 && !dialog.IsShownOnScreen(); ++turn)
+                    Yield(1);
+                Yield();
+                // Enter takes the question's default answer, replacing the file.
+                Xdotool("windowfocus --sync " + mainWindow + " key Return");
+            });
+        const auto answer = AnswerFileDialog(c.keys + KeyNames("\n" + typed));
+        wxCommandEvent command(wxEVT_MENU, platform::WindowId(c.command));
+        Frame().ProcessWindowEvent(command);
+        const bool opens = c.command == int(ID_FILE_OPEN);
+        for (int turn = 0; turn < 200 && opens && WindowCount() == count; ++turn)
+            Yield(1);
+        ASSERT_EQ(WindowCount(), count + (opens ? 1 : 0));
+        ASSERT_EQ(size_t(Active()), WindowCount() - 1) << "the window is the active one";
+        wxDocument& document = *DocumentAt(WindowCount() - 1);
+        EXPECT_EQ(asked, c.asks ? 1 : 0) << "the overwrite question";
+        EXPECT_EQ(document.GetFilename().utf8_string(), c.file.string());
+        std::ifstream file(c.file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        // What was saved is the empty new window's text.
+        EXPECT_TRUE(opens || bytes.empty()) << bytes;
+        const std::string expected = typed + bytes;
+        auto& editor = *wxDynamicCast(Editor(&document), wxStyledTextCtrl);
+        for (int turn = 0; turn < 200 && editor.GetText().utf8_string().length() < expected.length(); ++turn)
+            Yield(1);
+        // Nothing more comes after them.
+        Yield();
+        EXPECT_EQ(editor.GetText().utf8_string(), expected);
+        EXPECT_EQ(wxWindow::FindFocus(), &editor);
+    }
+}
+
+// The system's folder picker takes a typed folder as Enter goes down; the keys typed right after it
+// do not change the folder chosen.
+TEST_F(QueryWindowFocus, EnterInTheSystemsFolderPickerTakesTheTypedFolder)
+{
+    const std::filesystem::path root = qvxtest::GetSandbox().root / "enterinfolderpicker";
+    std::filesystem::create_directories(root / "typed");
+    const struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] { std::filesystem::remove_all(root); }};
+    FocusIn(BrowserTree());
+    // Ctrl+L opens the location field, as in the file dialogs.
+    const auto answer = AnswerFileDialog(" ctrl+l" + KeyNames((root / "typed").string() + "\nqwz"));
+    wxString folder;
+    ASSERT_TRUE(
+        platform::GetFileDialogs().ChooseFolder(&Frame(), L"Ordner", wxString(root.string()), folder));
+    EXPECT_EQ(folder.utf8_string(), (root / "typed").string());
 }
 
 // A window chosen in the window menu, or in "Fenster..." (which offers the active one first), takes
