@@ -1,5 +1,6 @@
 #include "vpropertysheet.h"
 
+#include "dialogenter.h"
 #include "vpropertypage.h"
 
 #include "velkit/core/vlanguage.h"
@@ -90,6 +91,13 @@ void CVPropertySheet::CreateSheet()
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+    // Enter acts as in the program's dialogs (the page list has no action of its own).
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& event)
+         {
+             if (!KT::DialogEnter::IsEnter(event) || !KT::DialogEnter::Act(*this))
+                 event.Skip();
+         });
     BindHelp(this);
     BindF1(this);
     LayoutDialog();
