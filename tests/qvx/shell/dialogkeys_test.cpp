@@ -38,6 +38,7 @@
 
 #include "support/gui_app.h"
 #include "support/person.h"
+#include "support/programctype.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace
@@ -97,6 +101,22 @@ wxString ChosenRow(wxWindow& list)
     auto& box = dynamic_cast<wxListBox&>(list);
     wxArrayInt chosen;
     return box.GetSelections(chosen) > 0 ? box.GetString(unsigned(chosen[0])) : wxString();
+}
+
+// The text GTK shows on the button: for a stock button GTK's own label, not the one wx was given.
+wxString ShownLabel(GtkWidget* widget)
+{
+    if (GTK_IS_LABEL(widget))
+        return wxString::FromUTF8(gtk_label_get_text(GTK_LABEL(widget)));
+    wxString text;
+    if (GTK_IS_CONTAINER(widget))
+    {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && text.empty(); child = child->next)
+            text = ShownLabel(GTK_WIDGET(child->data));
+        g_list_free(children);
+    }
+    return text;
 }
 
 void ForEachButton(wxWindow& window, const std::function<void(wxButton&)>& visit)
@@ -429,6 +449,32 @@ TEST_F(DialogKeys, ReturnInAListActsOnTheChosenRowOrPressesTheDefaultButton)
             EXPECT_FALSE(outcome.row.empty());
             EXPECT_EQ(taken, outcome.row);
         }
+    }
+}
+
+TEST_F(DialogKeys, EveryButtonReadsGermanOnAPlainDesktop)
+{
+    const qvxtest::LocaleCategory plain(LC_MESSAGES, "C.UTF-8");
+    const std::set<wxString> english = {
+        L"Cancel", L"Close",   L"Help",       L"Yes",   L"No",   L"Apply",   L"Print",     L"Print...",
+        L"Add",    L"Remove",  L"Delete",     L"New",   L"Open", L"Open...", L"Save",      L"Edit",
+        L"Find",   L"Refresh", L"Properties", L"Clear", L"Back", L"Forward", L"Select All"};
+    const qvxtest::MessageBoxAnswers person({wxOK, wxOK});
+    for (const DialogCase& c : ProgramDialogs())
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<wxString> labels;
+        qvxtest::AnswerModalDialog([](wxDialog&) { return true; },
+                                   [&labels](wxDialog& dialog)
+                                   {
+                                       ForEachButton(dialog, [&labels](wxButton& button)
+                                                     { labels.push_back(ShownLabel(button.GetHandle())); });
+                                       dialog.EndModal(wxID_CANCEL);
+                                   });
+        c.show();
+        EXPECT_FALSE(labels.empty());
+        for (const wxString& label : labels)
+            EXPECT_EQ(english.count(label), 0u) << label;
     }
 }
 } // namespace
