@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
@@ -469,6 +470,39 @@ TEST_F(OptionsDialog, ASaveThatFailsIsReportedOnceAndTheSheetCloses)
                   L"%d Die Optionen konnten nicht in '/proc/qvx-options/qvx.config' gespeichert werden.",
                   REPORT_ERROR)});
     EXPECT_EQ(m_options.Grid.MaxRows, 500);
+}
+
+TEST_F(OptionsDialog, TheLabelColumnHoldsEveryLabelDrawnBold)
+{
+    Run(
+        [&](COptionsDlg& dialog)
+        {
+            for (const int index : {GENERAL, LOGINOUT, EDITOR, SQL, GRID, CONSOLE, BROWSER})
+            {
+                SCOPED_TRACE(index);
+                CVMFCPropertyGridCtrl& grid = *Show(dialog, index).GetGrid();
+                const int column = grid.GetSplitterPosition();
+                // The label the toolkit fits the column to in the grid's font, and what bold (a
+                // changed value's label) adds to it.
+                wxClientDC dc(&grid);
+                int widest = 0, bolder = 0;
+                for (auto item = grid.GetIterator(wxPG_ITERATE_PROPERTIES); !item.AtEnd(); ++item)
+                {
+                    dc.SetFont(grid.GetFont());
+                    const int normal = dc.GetTextExtent((*item)->GetLabel()).x;
+                    dc.SetFont(grid.GetCaptionFont());
+                    if (normal > widest)
+                    {
+                        widest = normal;
+                        bolder = dc.GetTextExtent((*item)->GetLabel()).x - normal;
+                    }
+                }
+                ASSERT_GT(bolder, 0);
+                grid.SetSplitterLeft(true);
+                EXPECT_GE(column, grid.GetSplitterPosition() + bolder);
+            }
+            qvxtest::PressButton(dialog, wxID_CANCEL);
+        });
 }
 
 TEST(OptionsDialogPlacement, KeepsTheSheetOnScreen)
