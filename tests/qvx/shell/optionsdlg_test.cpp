@@ -14,6 +14,7 @@
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -503,6 +504,50 @@ TEST_F(OptionsDialog, TheLabelColumnHoldsEveryLabelDrawnBold)
             }
             qvxtest::PressButton(dialog, wxID_CANCEL);
         });
+}
+
+TEST_F(OptionsDialog, EscapeInAnOpenValueEditorEndsTheEditOnlyAndTheNextCloses)
+{
+    const int maxRows = m_options.Grid.MaxRows;
+    bool stayed = false, editorLeft = false;
+    wxString shown;
+    const int result = Run(
+        [&](COptionsDlg& dialog)
+        {
+            COptionsBasePage& page = Show(dialog, GRID);
+            CVMFCPropertyGridCtrl& grid = *page.GetGrid();
+            wxUIActionSimulator person;
+            auto press = [&](int key)
+            {
+                dialog.Raise();
+                person.Char(key);
+                for (int turn = 0; turn < 100 && dialog.IsModal(); ++turn)
+                {
+                    wxMilliSleep(5);
+                    wxYield();
+                }
+            };
+            ASSERT_TRUE(grid.SelectProperty(page.GetItem(1005), true));
+            wxWindow* editor = grid.GetEditorControl();
+            ASSERT_NE(editor, nullptr);
+            person.MouseMove(editor->GetScreenRect().GetPosition() + wxPoint(4, 4));
+            editor->SetFocus();
+            for (int turn = 0; turn < 100 && wxWindow::FindFocus() != editor; ++turn)
+                wxYield();
+            person.Text("42");
+            press(WXK_ESCAPE);
+            stayed = dialog.IsModal();
+            editorLeft = !grid.IsEditorFocused();
+            shown = grid.GetPropertyValueAsString(page.GetItem(1005));
+            press(WXK_ESCAPE);
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_ABORT);
+        });
+    EXPECT_TRUE(stayed) << "the first Escape closed the dialog";
+    EXPECT_TRUE(editorLeft);
+    EXPECT_EQ(shown, wxString::Format(L"%d", maxRows));
+    EXPECT_EQ(m_options.Grid.MaxRows, maxRows);
+    EXPECT_EQ(result, platform::IDCANCEL) << "the second Escape cancels";
 }
 
 TEST(OptionsDialogPlacement, KeepsTheSheetOnScreen)
