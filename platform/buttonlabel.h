@@ -5,10 +5,9 @@
 
 namespace platform
 {
-// `label` for a button with the id wxID_CANCEL, shown as given. wxGTK shows a button whose label
-// reads like the toolkit's own label for its id (which the toolkit's German catalogue makes
-// "Abbrechen") as GTK's stock button, labelled in the desktop's language; a mnemonic at the
-// label's start keeps it the program's.
+// `label` for a button with the id wxID_CANCEL, with its mnemonic at the start where it has none:
+// as given it would read like the toolkit's own label for the id and be shown as GTK's stock
+// button, whose mnemonic (Ab&brechen) is another.
 inline wxString CancelLabel(const wxString& label = L"Abbrechen")
 {
     return label.Contains(L'&') ? label : L"&" + label;

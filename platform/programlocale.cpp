@@ -1,9 +1,37 @@
 #include "programlocale.h"
 
+#include <wx/stockitem.h>
 #include <wx/translation.h>
+
+#include <gtk/gtk.h>
 
 #include <clocale>
 #include <cstring>
+
+namespace
+{
+// wxGTK shows a button whose label reads like the toolkit's own label for its id ("Abbrechen",
+// "Hilfe", "Drucken...", also an empty one) as GTK's stock button, which GTK labels in the
+// desktop's language: the stock labels become the toolkit's German ones.
+void UseGermanStockLabels()
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    for (int id = wxID_LOWEST; id <= wxID_HIGHEST; ++id)
+    {
+        const char* stock = wxIsStockID(id) ? wxGetStockGtkID(id) : nullptr;
+        GtkStockItem item;
+        if (!stock || !gtk_stock_lookup(stock, &item))
+            continue;
+        wxString label = wxGetStockLabel(id);
+        label.Replace(L"&", L"_");
+        const wxScopedCharBuffer text = label.utf8_str();
+        item.label = const_cast<gchar*>(text.data());
+        item.translation_domain = nullptr;
+        gtk_stock_add(&item, 1);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+} // namespace
 
 namespace platform
 {
@@ -27,5 +55,6 @@ void UseProgramLocale()
     translations->SetLanguage(L"de");
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+    UseGermanStockLabels();
 }
 } // namespace platform

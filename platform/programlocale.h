@@ -8,6 +8,7 @@ namespace platform
 // Takes LC_CTYPE (UTF-8 where the environment names none), LC_MESSAGES and LC_TIME from the
 // environment and sets LC_NUMERIC to "C", so numbers written into SQL, exports and the
 // configuration keep their point under any locale; then makes the toolkit translate its texts with
-// its German catalogue. Once at start, UI thread, after wxWidgets started.
+// its German catalogue, its standard buttons included. Once at start, UI thread, after wxWidgets
+// started.
 void UseProgramLocale();
 } // namespace platform

@@ -98,7 +98,7 @@ void COptionsBasePage::FillProperties()
             grid->AppendIn(category, MakeOptionProperty(item, grid->GetListDelimiter()));
     }
     // The labels whole, however long the page's longest is.
-    grid->SetSplitterLeft(true);
+    grid->FitLabelColumn();
 }
 
 const OptionItem* COptionsBasePage::FindItem(int id) const
@@ -156,7 +156,7 @@ void COptionsBasePage::OnAlphabetic()
                      { return wxString(a->label).CmpNoCase(b->label) < 0; });
     for (const OptionItem* item : items)
         grid->Append(MakeOptionProperty(*item, grid->GetListDelimiter()));
-    grid->SetSplitterLeft(true);
+    grid->FitLabelColumn();
 }
 
 bool COptionsBasePage::DoDataExchange(bool save)

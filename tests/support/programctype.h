@@ -1,25 +1,35 @@
 #pragma once
-// The character type the program sets at its start, UTF-8, for as long as the object lives. The
-// driver manager converts texts for drivers without wide calls (the SQLite driver) in it, so what
-// such a driver gives back is seen as the program sees it.
+// One category of the C library's locale set for as long as the object lives, and the character
+// type the program sets at its start.
 
 #include <clocale>
 #include <string>
 
 namespace qvxtest
 {
-class ProgramCharacterType
+class LocaleCategory
 {
 public:
-    ProgramCharacterType() : m_previous(std::setlocale(LC_CTYPE, nullptr))
+    LocaleCategory(int category, const char* name)
+        : m_category(category), m_previous(std::setlocale(category, nullptr))
     {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+        std::setlocale(category, name);
     }
-    ~ProgramCharacterType() { std::setlocale(LC_CTYPE, m_previous.c_str()); }
-    ProgramCharacterType(const ProgramCharacterType&) = delete;
-    ProgramCharacterType& operator=(const ProgramCharacterType&) = delete;
+    ~LocaleCategory() { std::setlocale(m_category, m_previous.c_str()); }
+    LocaleCategory(const LocaleCategory&) = delete;
+    LocaleCategory& operator=(const LocaleCategory&) = delete;
 
 private:
+    int m_category;
     std::string m_previous;
+};
+
+// UTF-8, as the program sets it at its start. The driver manager converts texts for drivers without
+// wide calls (the SQLite driver) in it, so what such a driver gives back is seen as the program
+// sees it.
+class ProgramCharacterType : public LocaleCategory
+{
+public:
+    ProgramCharacterType() : LocaleCategory(LC_CTYPE, "C.UTF-8") {}
 };
 } // namespace qvxtest

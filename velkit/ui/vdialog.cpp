@@ -1,5 +1,6 @@
 #include "vdialog.h"
 
+#include "dialogenter.h"
 #include "dialogheader.h"
 #include "dlgitem.h"
 
@@ -7,50 +8,7 @@
 #include "velkit/core/vmakros.h"
 
 #include <wx/button.h>
-#include <wx/choice.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
-
-namespace
-{
-bool IsEnter(const wxKeyEvent& event)
-{
-    return (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
-           event.GetModifiers() == wxMOD_NONE;
-}
-
-// Whether the control with the keyboard keeps Enter for itself: a multi-line field or one that
-// asks for Enter, a list, a check box, a button (pressed as the key is released). A single-line
-// field, a choice, the header band or a window of the dialog's own leave it to the default button.
-// Without a window manager the toolkit hands the dialog the keys without telling it which of its
-// controls has the focus: the focus is then outside the dialog, and the toolkit presses the
-// default button too.
-bool KeepsEnter(const wxDialog& dialog, wxWindow* focus)
-{
-    if (!focus || wxGetTopLevelParent(focus) != &dialog)
-        return false;
-    if (const auto* field = dynamic_cast<const wxTextCtrl*>(focus))
-        return field->IsMultiLine() || field->HasFlag(wxTE_PROCESS_ENTER);
-    return dynamic_cast<const wxControl*>(focus) && !dynamic_cast<const wxChoice*>(focus);
-}
-
-// Enter presses the dialog's default button at once, as Windows does when the key goes down. The
-// toolkit presses it only once the key is released or a quarter second has passed, and until then
-// the keys typed after Enter still go into the dialog instead of where the focus goes next. False
-// where the control keeps Enter or there is no default button to press.
-bool PressDefaultButton(wxDialog& dialog)
-{
-    if (KeepsEnter(dialog, wxWindow::FindFocus()))
-        return false;
-    auto* button = dynamic_cast<wxButton*>(dialog.GetDefaultItem());
-    if (!button || !button->IsEnabled() || !button->IsShown())
-        return false;
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
-    return true;
-}
-} // namespace
 
 CVDialog::CVDialog(unsigned templateId, wxWindow* parent, const wxString& caption)
     : m_pParent(parent), m_nTemplateId(templateId), m_strCaption(caption)
@@ -111,7 +69,7 @@ bool CVDialog::CreateWindowOnce()
          {
              if (event.GetKeyCode() == WXK_ESCAPE && !FindWindow(wxID_CANCEL))
                  OnCancel();
-             else if (!IsEnter(event) || !PressDefaultButton(*this))
+             else if (!KT::DialogEnter::IsEnter(event) || !KT::DialogEnter::Act(*this))
                  event.Skip();
          });
     // OnInitDialog ran already; wx's own initialisation would load the controls a second time.

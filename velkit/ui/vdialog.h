@@ -11,7 +11,8 @@
 // Windows result code (platform/windowids.h) of the button that ended it. A dialog object is shown once; a
 // second DoModal shows the same window again. OK, Cancel, Escape and the close box all end in OnOK or
 // OnCancel, which save settings first; Escape cancels also a dialog without a Cancel button. OK is the
-// default button unless CreateControls chose another, so Enter in a single-line field confirms.
+// default button unless CreateControls chose another, so Enter in a single-line field confirms, and so
+// does Enter in a list unless the dialog gave the list an action of its own (its item activation).
 //
 // The modeless form (CreateModeless, then Show) is made once and kept: OK takes the values and
 // leaves the dialog open, Cancel hides it. Batch mode does not suppress it.

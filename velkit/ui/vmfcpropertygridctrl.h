@@ -14,6 +14,10 @@ public:
     // owners may be gone already.
     ~CVMFCPropertyGridCtrl() override;
 
+    // The name column as narrow as the labels allow, each label whole also when drawn bold for a
+    // changed value (wxPG_BOLD_MODIFIED); kept so as the grid is resized.
+    void FitLabelColumn();
+
     // The separator of the option lists given to list items.
     wxChar GetListDelimiter() const { return m_chListDelimiter; }
     void SetListDelimiter(wxChar delimiter) { m_chListDelimiter = delimiter; }
@@ -23,5 +27,8 @@ protected:
     void DoHidePropertyError(wxPGProperty*) override {}
 
 private:
+    void OnSize(wxSizeEvent& event);
+
     wxChar m_chListDelimiter = L',';
+    bool m_bFitLabels = false;
 };

@@ -1,5 +1,6 @@
 #include "vpropertysheet.h"
 
+#include "dialogenter.h"
 #include "vpropertypage.h"
 
 #include "velkit/core/vlanguage.h"
@@ -10,8 +11,31 @@
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/propgrid/propgrid.h>
 
 #include <utility>
+
+namespace
+{
+// Ends the edit in a property grid's value editor that has the keyboard, the value as it was
+// before; false when no value editor has it.
+bool EndPropertyEdit(wxWindow* focus)
+{
+    for (wxWindow* window = focus; window && !window->IsTopLevel(); window = window->GetParent())
+    {
+        auto* grid = dynamic_cast<wxPropertyGrid*>(window);
+        if (!grid)
+            continue;
+        if (!grid->IsEditorFocused())
+            return false;
+        grid->EditorsValueWasNotModified();
+        grid->RefreshEditor();
+        grid->UnfocusEditor();
+        return true;
+    }
+    return false;
+}
+} // namespace
 
 CVPropertySheet::CVPropertySheet(const wxString& caption, wxWindow* parent, int selectPage)
     : m_pParent(parent), m_strCaption(caption), m_nLastActive(selectPage)
@@ -90,6 +114,17 @@ void CVPropertySheet::CreateSheet()
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+    // Escape in a value editor of a page's property grid ends the edit only; the next one cancels.
+    // Enter acts as in the program's dialogs (the page list has no action of its own).
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& event)
+         {
+             const bool done = event.GetKeyCode() == WXK_ESCAPE
+                                   ? EndPropertyEdit(wxWindow::FindFocus())
+                                   : KT::DialogEnter::IsEnter(event) && KT::DialogEnter::Act(*this);
+             if (!done)
+                 event.Skip();
+         });
     BindHelp(this);
     BindF1(this);
     LayoutDialog();

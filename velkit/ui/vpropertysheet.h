@@ -3,7 +3,8 @@
 // pages are borrowed: each keeps its values and gets a new window in every sheet that shows it.
 // A page counts as created once the sheet has shown it; OK and Cancel concern created pages only,
 // so a page the user never selected is neither applied nor cancelled. A sheet is never suppressed
-// in batch mode. UI thread only.
+// in batch mode. Enter acts as in the program's dialogs (KT::DialogEnter); Escape in a property
+// grid's value editor ends the edit and keeps the sheet open. UI thread only.
 
 #include "vhelpprovider.h"
 

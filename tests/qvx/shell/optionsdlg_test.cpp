@@ -10,9 +10,11 @@
 #include <pugixml.hpp>
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -469,6 +471,83 @@ TEST_F(OptionsDialog, ASaveThatFailsIsReportedOnceAndTheSheetCloses)
                   L"%d Die Optionen konnten nicht in '/proc/qvx-options/qvx.config' gespeichert werden.",
                   REPORT_ERROR)});
     EXPECT_EQ(m_options.Grid.MaxRows, 500);
+}
+
+TEST_F(OptionsDialog, TheLabelColumnHoldsEveryLabelDrawnBold)
+{
+    Run(
+        [&](COptionsDlg& dialog)
+        {
+            for (const int index : {GENERAL, LOGINOUT, EDITOR, SQL, GRID, CONSOLE, BROWSER})
+            {
+                SCOPED_TRACE(index);
+                CVMFCPropertyGridCtrl& grid = *Show(dialog, index).GetGrid();
+                const int column = grid.GetSplitterPosition();
+                // The label the toolkit fits the column to in the grid's font, and what bold (a
+                // changed value's label) adds to it.
+                wxClientDC dc(&grid);
+                int widest = 0, bolder = 0;
+                for (auto item = grid.GetIterator(wxPG_ITERATE_PROPERTIES); !item.AtEnd(); ++item)
+                {
+                    dc.SetFont(grid.GetFont());
+                    const int normal = dc.GetTextExtent((*item)->GetLabel()).x;
+                    dc.SetFont(grid.GetCaptionFont());
+                    if (normal > widest)
+                    {
+                        widest = normal;
+                        bolder = dc.GetTextExtent((*item)->GetLabel()).x - normal;
+                    }
+                }
+                ASSERT_GT(bolder, 0);
+                grid.SetSplitterLeft(true);
+                EXPECT_GE(column, grid.GetSplitterPosition() + bolder);
+            }
+            qvxtest::PressButton(dialog, wxID_CANCEL);
+        });
+}
+
+TEST_F(OptionsDialog, EscapeInAnOpenValueEditorEndsTheEditOnlyAndTheNextCloses)
+{
+    const int maxRows = m_options.Grid.MaxRows;
+    bool stayed = false, editorLeft = false;
+    wxString shown;
+    const int result = Run(
+        [&](COptionsDlg& dialog)
+        {
+            COptionsBasePage& page = Show(dialog, GRID);
+            CVMFCPropertyGridCtrl& grid = *page.GetGrid();
+            wxUIActionSimulator person;
+            auto press = [&](int key)
+            {
+                dialog.Raise();
+                person.Char(key);
+                for (int turn = 0; turn < 100 && dialog.IsModal(); ++turn)
+                {
+                    wxMilliSleep(5);
+                    wxYield();
+                }
+            };
+            ASSERT_TRUE(grid.SelectProperty(page.GetItem(1005), true));
+            wxWindow* editor = grid.GetEditorControl();
+            ASSERT_NE(editor, nullptr);
+            person.MouseMove(editor->GetScreenRect().GetPosition() + wxPoint(4, 4));
+            editor->SetFocus();
+            for (int turn = 0; turn < 100 && wxWindow::FindFocus() != editor; ++turn)
+                wxYield();
+            person.Text("42");
+            press(WXK_ESCAPE);
+            stayed = dialog.IsModal();
+            editorLeft = !grid.IsEditorFocused();
+            shown = grid.GetPropertyValueAsString(page.GetItem(1005));
+            press(WXK_ESCAPE);
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_ABORT);
+        });
+    EXPECT_TRUE(stayed) << "the first Escape closed the dialog";
+    EXPECT_TRUE(editorLeft);
+    EXPECT_EQ(shown, wxString::Format(L"%d", maxRows));
+    EXPECT_EQ(m_options.Grid.MaxRows, maxRows);
+    EXPECT_EQ(result, platform::IDCANCEL) << "the second Escape cancels";
 }
 
 TEST(OptionsDialogPlacement, KeepsTheSheetOnScreen)
