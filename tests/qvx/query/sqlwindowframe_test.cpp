@@ -377,6 +377,54 @@ TEST_F(SqlWindow, ARunOfAWindowNoLongerActiveLeavesTheActiveWindowAndItsKeysAlon
     database.ExecuteDirect(L"DROP TABLE qvx_fokus", rows);
 }
 
+// The completion list belongs to the text typed: it closes when the run starts (F5) and when the
+// window is left (Ctrl+N), where it would float over what comes next. Keys through the X server.
+TEST_F(SqlWindow, TheCompletionListClosesWhenTheRunStartsOrTheWindowIsLeft)
+{
+    Connect();
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    int rows = 0;
+    ASSERT_TRUE(database.ExecuteDirect(L"CREATE TABLE IF NOT EXISTS qvx_kunden (a INTEGER)", rows));
+    database.RefreshSchema();
+    const struct
+    {
+        const char* keys;
+        bool run;
+    } cases[] = {{"F5", true}, {"ctrl+n", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        CSQLDoc& document = *Open();
+        wxStyledTextCtrl& editor = Editor(document);
+        editor.SetText(L"DELETE FROM qvx_kunden WHERE a = 99;\n");
+        editor.DocumentEnd();
+        FocusIn(editor);
+        const size_t count = m_app->GetDocManager()->GetDocuments().size();
+        // Ctrl+Space offers the tables where no word before the caret asks for another list.
+        qvxtest::Xdotool("key ctrl+space");
+        for (int turn = 0; turn < 400 && !editor.AutoCompActive(); ++turn)
+        {
+            wxMilliSleep(5);
+            wxYield();
+        }
+        ASSERT_TRUE(editor.AutoCompActive()) << "the list is open";
+        qvxtest::Xdotool(std::string("key ") + c.keys);
+        const auto done = [&]
+        {
+            return c.run ? Output(document).Contains(L"Ausführung erfolgreich beendet")
+                         : m_app->GetDocManager()->GetDocuments().size() > count;
+        };
+        for (int turn = 0; turn < 400 && !done(); ++turn)
+        {
+            wxMilliSleep(5);
+            wxYield();
+        }
+        ASSERT_TRUE(done()) << Output(document);
+        EXPECT_FALSE(editor.AutoCompActive());
+    }
+    database.ExecuteDirect(L"DROP TABLE qvx_kunden", rows);
+}
+
 // The record commands of the main window's "SQL" toolbar and keys, as the grid on the selected tab
 // answers them: states written first, previous, next, last ("F", "P", "N", "L"; "-" disabled).
 TEST_F(SqlWindow, TheMainWindowsRecordCommandsMoveTheGridOnTheSelectedTabByTheGridsRules)
