@@ -311,11 +311,9 @@ std::vector<CVDockablePane*> CSQLChildFrame::GetTabbedPanes() const
 
 bool CSQLChildFrame::ActivateTab(CVDockablePane* pane)
 {
-    const int index = m_pTabs->GetPageIndex(pane);
-    if (index == wxNOT_FOUND)
+    if (m_pTabs->GetPageIndex(pane) == wxNOT_FOUND)
         return false;
-    // Selected first: the page of a tab behind another is hidden and takes no focus.
-    m_pTabs->SetSelection(size_t(index));
+    // Showing a page selects its tab.
     pane->ShowPane(true);
     return true;
 }

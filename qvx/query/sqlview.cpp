@@ -148,6 +148,9 @@ void CSQLView::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
     if (!activate)
     {
         KT::MAKROS::SetMakroText(L".DocumentName", L"");
+        // The list is a window of its own, above every other: it would stay over the window the
+        // person went on to.
+        GetCtrl()->AutoCompCancel();
         return;
     }
     KT::MAKROS::SetMakroText(L".DocumentName", document ? document->GetUserReadableName() : wxString());
@@ -208,14 +211,16 @@ void CSQLView::SetText(const CString& text, bool run)
         m_RunTimer.StartOnce(RUN_DELAY_MS);
 }
 
-void CSQLView::ExecuteText()
+void CSQLView::ExecuteText(bool checkOnly)
 {
     CSQLChildFrame* frame = GetSQLFrame();
     if (!frame || !GetSQLDocument())
         return;
     wxStyledTextCtrl* editor = GetCtrl();
+    // The list offered for the text typed before would float over what the run shows.
+    editor->AutoCompCancel();
     const CString text = editor->GetSelectionEmpty() ? editor->GetText() : editor->GetSelectedText();
-    frame->Execute(text.wc_str(), false);
+    frame->Execute(text.wc_str(), checkOnly);
 }
 
 void CSQLView::UpdateSyntaxHighlighter()

@@ -50,8 +50,9 @@ public:
     void UpdateSyntaxHighlighter() override;
     // The handed-over text becomes the editor's; run starts the run timer.
     virtual void SetText(const CString& text, bool run);
-    // The selection, or the whole text, to the frame's runner (a run, not a check).
-    void ExecuteText();
+    // The selection, or the whole text, to the frame's runner: a run, or with checkOnly a check.
+    // An open completion list closes first.
+    void ExecuteText(bool checkOnly = false);
     // explicitCall: Ctrl+Space, which falls back to the table list.
     void ShowAutoCompletion(bool explicitCall);
     // The combo's entries from the ODBC data sources, the active one selected.

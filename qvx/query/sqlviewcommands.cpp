@@ -112,11 +112,9 @@ void CSQLView::BindViewCommands()
     on(ID_CHECK,
        [this, editor]
        {
-           CSQLChildFrame* frame = GetSQLFrame();
-           if (!frame || !GetSQLDocument())
+           if (!GetSQLFrame() || !GetSQLDocument())
                return;
-           const CString text = editor->GetSelectionEmpty() ? editor->GetText() : editor->GetSelectedText();
-           frame->Execute(text.wc_str(), true);
+           ExecuteText(true);
            editor->SetFocus();
        });
     on(ID_END_BATCH,

@@ -3,6 +3,7 @@
 #include "velkit/core/vcommands.h"
 #include "velkit/ui/vchildframe.h"
 
+#include "platform/windowactivation.h"
 #include "platform/windowids.h"
 
 #include <wx/aui/auibook.h>
@@ -60,7 +61,7 @@ void CWindowListDlg::CreateControls()
          {
              event.Skip();
              if (event.IsShown())
-                 Raise();
+                 platform::ActivateTopLevel(*this);
          });
 }
 
@@ -80,7 +81,7 @@ void CWindowListDlg::ActivateSelected()
         {
             if (IsModal())
                 EndModal(wxID_OK);
-            m_Frame.Raise();
+            platform::ActivateTopLevel(m_Frame);
         });
 }
 

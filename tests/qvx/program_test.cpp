@@ -3,6 +3,7 @@
 
 #include "velkit/core/vregistershelltype.h"
 
+#include "support/manageddisplay.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -426,77 +427,6 @@ TEST(Program, ScriptMacrosOverAFolderNamedLikeAMacroKeepItsName)
 
 namespace
 {
-// A display of the test's own with a window manager on it, which places every window the program
-// does not place itself; the other window tests share a display without one.
-class ManagedDisplay
-{
-public:
-    ManagedDisplay()
-    {
-        int numberPipe[2];
-        if (pipe(numberPipe) != 0)
-            return;
-        const std::string fd = std::to_string(numberPipe[1]);
-        m_server =
-            Spawn({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        close(numberPipe[1]);
-        std::string number;
-        char digit = 0;
-        while (m_server != 0 && read(numberPipe[0], &digit, 1) == 1 && digit != '\n')
-            number += digit;
-        close(numberPipe[0]);
-        if (number.empty())
-            return;
-        m_name = ":" + number;
-        const char* shared = std::getenv("DISPLAY");
-        m_shared = shared ? shared : "";
-        setenv("DISPLAY", m_name.c_str(), 1);
-        m_manager = Spawn({"openbox"});
-        // The manager is at work once it names its check window on the root window.
-        const std::string check = "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
-        for (auto waited = 0ms; waited < 20s && !m_managed; waited += 100ms)
-        {
-            m_managed = std::system(check.c_str()) == 0;
-            if (!m_managed)
-                std::this_thread::sleep_for(100ms);
-        }
-    }
-    ~ManagedDisplay()
-    {
-        for (const pid_t pid : {m_manager, m_server})
-        {
-            if (pid == 0)
-                continue;
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (!m_name.empty())
-            setenv("DISPLAY", m_shared.c_str(), 1);
-    }
-    ManagedDisplay(const ManagedDisplay&) = delete;
-    ManagedDisplay& operator=(const ManagedDisplay&) = delete;
-
-    // Whether the display is up, managed and the one the programs started now use.
-    bool IsManaged() const { return m_managed; }
-
-private:
-    static pid_t Spawn(std::vector<const char*> arguments)
-    {
-        std::vector<char*> argv;
-        for (const char* argument : arguments)
-            argv.push_back(const_cast<char*>(argument));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
-    }
-
-    pid_t m_server = 0;
-    pid_t m_manager = 0;
-    std::string m_name;
-    std::string m_shared;
-    bool m_managed = false;
-};
-
 struct Placement
 {
     int left;
@@ -553,7 +483,7 @@ Placement ReadPlacement(const fs::path& profile)
 TEST(Program, OpensWhereItWasLastClosedUnderAWindowManager)
 {
     const fs::path profile = qvxtest::GetSandbox().configHome / "qorvex" / "profile.ini";
-    ManagedDisplay display;
+    qvxtest::ManagedDisplay display;
     ASSERT_TRUE(display.IsManaged()) << "no window manager on a display of the test's own";
     for (const Placement& place : {Placement{0, 0, 900, 640}, Placement{130, 90, 760, 560}})
     {

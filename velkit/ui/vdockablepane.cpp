@@ -3,6 +3,7 @@
 #include "vchildframe.h"
 
 #include <wx/aui/framemanager.h>
+#include <wx/bookctrl.h>
 
 #include <vector>
 
@@ -59,7 +60,16 @@ void CVDockablePane::ShowPane(bool activate)
         }
     }
     else
+    {
         Show();
+        // A notebook's page shows as its selected page: shown alone it would lie over the selected
+        // one, whose tab stays marked. The focus that follows selects it too, but not in a document
+        // window the person has left.
+        auto* book = wxDynamicCast(GetParent(), wxBookCtrlBase);
+        if (const int page = book ? book->FindPage(this) : wxNOT_FOUND;
+            page != wxNOT_FOUND && page != book->GetSelection())
+            book->SetSelection(size_t(page));
+    }
     if (activate && !IsInInactiveChildFrame(this))
     {
         wxWindow* content = m_pContentControl.get();

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "platform/windowactivation.h"
 #include "platform/windowids.h"
 #include "velkit/core/vcommands.h"
 
@@ -292,9 +293,9 @@ void CVSciView::OnFilePrintPreview(wxCommandEvent&)
     auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(GetFrame()), GetDocumentTitle());
     frame->Initialize();
     frame->Show();
-    // Raised, it takes the keyboard (Escape closes it): showing alone leaves the keys with the window
-    // it disables, with a window manager and without one.
-    frame->Raise();
+    // It takes the keyboard (Escape closes it): showing alone leaves the keys with the window it
+    // disables, with a window manager and without one.
+    platform::ActivateTopLevel(*frame);
 }
 
 void CVSciView::OnFilePageSetup(wxCommandEvent&)

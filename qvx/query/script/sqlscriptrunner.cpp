@@ -182,6 +182,8 @@ void CSQLScriptRunner::ReportException(std::exception_ptr exception) noexcept
 bool CSQLScriptRunner::RunPasses(const wchar_t* text, bool checkOnly)
 {
     GetReport().m_strDetail.clear();
+    // Before the first line: every line of the run names its document, the first run's too.
+    GetReport().m_strContext = HasActiveDocument() ? GetDocumentPath() : CString();
     Info(L"Qorvex - Scripting Language (QVX-SL) Interpreter", 1);
     Info(wxString(L'-', 64).wc_str(), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -190,7 +192,6 @@ bool CSQLScriptRunner::RunPasses(const wchar_t* text, bool checkOnly)
         Info(FormatString(L"Zeit: %s, Datei: %s", LocalTimeText(), GetDocumentPath()).wc_str(), 1);
 
     SetStatusText(L"Bitte warten...", ICON_WAIT);
-    GetReport().m_strContext = HasActiveDocument() ? GetDocumentPath() : CString();
     if (HasActiveDocument())
         SetDSNText(GetDocumentDSN());
     m_SQL.SetSQL(text);

@@ -128,29 +128,8 @@ TEST_F(SqlWindow, AClickOnATabSelectsItAndItsCloseButtonClosesTheGrid)
     RunAndWait(*document);
     ASSERT_EQ(frame.GetResultGrids().size(), 2u) << Output(*document);
     wxAuiNotebook& tabs = *frame.GetTabGroup();
-    wxUIActionSimulator person;
-    // Clicks a point of the page's tab (its horizontal place counted from the tab's right edge) until
-    // `done`; tried again when another window took the pointer.
     const auto click = [&](wxWindow* page, int fromRight, const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
-        {
-            Main().Raise();
-            wxAuiTabCtrl* strip = nullptr;
-            int index = -1;
-            ASSERT_TRUE(tabs.FindTab(page, &strip, &index));
-            const wxRect rect = strip->GetPage(size_t(index)).rect;
-            person.MouseMove(strip->ClientToScreen(
-                wxPoint(rect.GetRight() - fromRight, rect.GetTop() + rect.GetHeight() / 2)));
-            wxYield();
-            person.MouseClick();
-            for (int turn = 0; turn < 200 && !done(); ++turn)
-            {
-                wxMilliSleep(5);
-                wxYield();
-            }
-        }
-    };
+    { ClickTab(tabs, page, fromRight, done); };
     wxWindow* output = frame.GetOutputBar();
     click(output, 20, [&] { return tabs.GetCurrentPage() == output; });
     EXPECT_EQ(tabs.GetCurrentPage(), output);
@@ -336,7 +315,9 @@ TEST_F(SqlWindow, ARunOfAWindowNoLongerActiveLeavesTheActiveWindowAndItsKeysAlon
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CSQLDoc& ran = *Open();
+        // Opened as the person opens it, named "AbfrageN".
+        ASSERT_TRUE(MainCommand(ID_FILE_NEW));
+        CSQLDoc& ran = *wxDynamicCast(m_app->GetDocManager()->GetDocuments().back(), CSQLDoc);
         Editor(ran).SetText(c.script);
         FocusIn(Editor(ran));
         ASSERT_EQ(wxWindow::FindFocus(), &Editor(ran));
@@ -361,8 +342,87 @@ TEST_F(SqlWindow, ARunOfAWindowNoLongerActiveLeavesTheActiveWindowAndItsKeysAlon
         EXPECT_EQ(wxWindow::FindFocus(), &Editor(typed));
         EXPECT_EQ(Editor(typed).GetText().utf8_string(), "qwzxy");
         EXPECT_EQ(Editor(ran).GetText().utf8_string(), wxString(c.script).utf8_string());
+
+        // Back in the window that ran, it shows what the run left as it would had the person
+        // stayed: the selected tab's page alone, and a click on "Ausgabe" shows the output.
+        Frame(ran).Activate();
+        waitFor([&] { return Main().GetActiveChild() == &Frame(ran); });
+        wxAuiNotebook& tabs = *Frame(ran).GetTabGroup();
+        for (size_t page = 0; page < tabs.GetPageCount(); ++page)
+            EXPECT_EQ(tabs.GetPage(page)->IsShown(), int(page) == tabs.GetSelection())
+                << tabs.GetPageText(page)
+                << " shown, selected: " << tabs.GetPageText(size_t(tabs.GetSelection()));
+        if (c.script == cases[2].script)
+        {
+            EXPECT_EQ(tabs.GetCurrentPage(), Frame(ran).GetResultGrids().front()) << "the grid with rows";
+        }
+        wxWindow* output = Frame(ran).GetOutputBar();
+        const auto outputAlone = [&]
+        {
+            for (size_t page = 0; page < tabs.GetPageCount(); ++page)
+            {
+                if (tabs.GetPage(page)->IsShown() != (tabs.GetPage(page) == output))
+                    return false;
+            }
+            return tabs.GetCurrentPage() == output;
+        };
+        ClickTab(tabs, output, 20, outputAlone);
+        EXPECT_TRUE(outputAlone()) << "a click on \"Ausgabe\" shows the output";
+        // Every line names the document, the run's first lines too.
+        const wxString prefix = ran.GetFilename() + L" > ";
+        ASSERT_FALSE(ran.GetFilename().empty());
+        for (const wxString& line : wxSplit(Output(ran), L'\n', 0))
+            EXPECT_TRUE(line.StartsWith(prefix)) << line;
     }
     database.ExecuteDirect(L"DROP TABLE qvx_fokus", rows);
+}
+
+// The completion list belongs to the text typed: it closes when the run starts (F5) and when the
+// window is left (Ctrl+N), where it would float over what comes next. Keys through the X server.
+TEST_F(SqlWindow, TheCompletionListClosesWhenTheRunStartsOrTheWindowIsLeft)
+{
+    Connect();
+    CVDatabase& database = *m_app->m_Connections.FindDatabase(SqliteDsn());
+    int rows = 0;
+    ASSERT_TRUE(database.ExecuteDirect(L"CREATE TABLE IF NOT EXISTS qvx_kunden (a INTEGER)", rows));
+    database.RefreshSchema();
+    const struct
+    {
+        const char* keys;
+        bool run;
+    } cases[] = {{"F5", true}, {"ctrl+n", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        CSQLDoc& document = *Open();
+        wxStyledTextCtrl& editor = Editor(document);
+        editor.SetText(L"DELETE FROM qvx_kunden WHERE a = 99;\n");
+        editor.DocumentEnd();
+        FocusIn(editor);
+        const size_t count = m_app->GetDocManager()->GetDocuments().size();
+        // Ctrl+Space offers the tables where no word before the caret asks for another list.
+        qvxtest::Xdotool("key ctrl+space");
+        for (int turn = 0; turn < 400 && !editor.AutoCompActive(); ++turn)
+        {
+            wxMilliSleep(5);
+            wxYield();
+        }
+        ASSERT_TRUE(editor.AutoCompActive()) << "the list is open";
+        qvxtest::Xdotool(std::string("key ") + c.keys);
+        const auto done = [&]
+        {
+            return c.run ? Output(document).Contains(L"Ausführung erfolgreich beendet")
+                         : m_app->GetDocManager()->GetDocuments().size() > count;
+        };
+        for (int turn = 0; turn < 400 && !done(); ++turn)
+        {
+            wxMilliSleep(5);
+            wxYield();
+        }
+        ASSERT_TRUE(done()) << Output(document);
+        EXPECT_FALSE(editor.AutoCompActive());
+    }
+    database.ExecuteDirect(L"DROP TABLE qvx_kunden", rows);
 }
 
 // The record commands of the main window's "SQL" toolbar and keys, as the grid on the selected tab

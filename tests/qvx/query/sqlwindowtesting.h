@@ -214,6 +214,29 @@ protected:
             }
         }
     }
+    // Clicks a point of the page's tab (its horizontal place counted from the tab's right edge) until
+    // `done`; tried again when another window took the pointer.
+    void ClickTab(wxAuiNotebook& tabs, wxWindow* page, int fromRight, const std::function<bool()>& done) const
+    {
+        wxUIActionSimulator person;
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+        {
+            Main().Raise();
+            wxAuiTabCtrl* strip = nullptr;
+            int index = -1;
+            ASSERT_TRUE(tabs.FindTab(page, &strip, &index));
+            const wxRect rect = strip->GetPage(size_t(index)).rect;
+            person.MouseMove(strip->ClientToScreen(
+                wxPoint(rect.GetRight() - fromRight, rect.GetTop() + rect.GetHeight() / 2)));
+            wxYield();
+            person.MouseClick();
+            for (int turn = 0; turn < 200 && !done(); ++turn)
+            {
+                wxMilliSleep(5);
+                wxYield();
+            }
+        }
+    }
     static void Type(CSQLDoc& document, const wxString& text)
     {
         wxStyledTextCtrl& editor = Editor(document);

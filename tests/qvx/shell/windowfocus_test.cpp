@@ -33,6 +33,7 @@
 #include "platform/windowids.h"
 
 #include "support/gui_app.h"
+#include "support/manageddisplay.h"
 #include "support/person.h"
 #include "support/sandbox.h"
 
@@ -224,6 +225,7 @@ protected:
         Yield();
         return document;
     }
+    void TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen();
     size_t WindowCount() const { return Frame().GetNotebook()->GetPageCount(); }
     int Active() const { return Frame().GetNotebook()->GetSelection(); }
     wxDocument* DocumentAt(size_t page) const
@@ -600,20 +602,23 @@ TEST_F(QueryWindowFocus, AChosenWindowsEditorTakesTheFocusAndTheListOffersTheAct
     }
 }
 
-// "Fenster..." opens with the keyboard in its list, on the active window, with or without a window
-// manager: Down or Up chooses another window and Enter activates it, and its editor takes the keys
-// typed right after Enter, none lost. The keys go through the X server, no pause between them.
-TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen)
+// "Fenster..." opens with the keyboard in its list, on the active window: Down or Up chooses another
+// window and Enter activates it, and its editor takes the keys typed right after Enter, none lost,
+// also while a window manager hands the keyboard from the dialog to the main window. The keys go
+// through the X server, no pause between them; each way a few times, as a lost key is a matter of
+// moments.
+void QueryWindowFocus::TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen()
 {
     for (int count = 0; count < 3; ++count)
         NewWindow();
     // Should a key reach a button, no file dialog waits for a person.
     qvxtest::ChosenFile noFile{wxString()};
+    const std::string typed = "qwertzuiopasdfghjklyxcvbnmqwertzuiopasdf";
     const struct
     {
         const char* keys;
         int reached;
-    } cases[] = {{"Down", 2}, {"Up", 0}};
+    } cases[] = {{"Down", 2}, {"Up", 0}, {"Down", 2}, {"Up", 0}, {"Down", 2}, {"Up", 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.keys);
@@ -637,11 +642,11 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
                     return;
                 }
                 // A person sees the dialog before the first key.
-                for (int turn = 0; turn < 200 && !dialog.IsActive(); ++turn)
+                for (int turn = 0; turn < 400 && !dialog.IsActive(); ++turn)
                     Yield(1);
                 listFocused = wxWindow::FindFocus() == list;
                 offered = list->GetSelection();
-                Xdotool(std::string("key ") + c.keys + " Return type --delay 1 qwz");
+                Xdotool(std::string("key ") + c.keys + " Return type --delay 1 " + typed);
                 for (int turn = 0; turn < 200 && dialog.IsShown(); ++turn)
                     Yield(1);
                 if (dialog.IsShown())
@@ -650,15 +655,26 @@ TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChos
         wxCommandEvent command(wxEVT_MENU, platform::WindowId(int(ID_WINDOWS_DIALOG)));
         Frame().ProcessWindowEvent(command);
         auto& reached = *wxDynamicCast(Editor(DocumentAt(size_t(c.reached))), wxStyledTextCtrl);
-        for (int turn = 0; turn < 200 && reached.GetText().length() < 3; ++turn)
+        for (int turn = 0; turn < 400 && reached.GetText().length() < typed.length(); ++turn)
             Yield(1);
         EXPECT_TRUE(listFocused) << "the keyboard starts in the list";
         EXPECT_EQ(offered, 1) << "the list offers the active window";
         EXPECT_EQ(Active(), c.reached);
         EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
-        EXPECT_EQ(reached.GetText().utf8_string(), "qwz");
+        EXPECT_EQ(reached.GetText().utf8_string(), typed);
         reached.ClearAll();
     }
+}
+
+TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen)
+{
+    TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen();
+}
+
+TEST_F(QueryWindowFocus, TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosenUnderAWindowManager)
+{
+    if (qvxtest::UnderWindowManager())
+        TheWindowListTakesTheKeysAndEnterActivatesTheWindowChosen();
 }
 
 // In the editor, Ctrl+Tab and Ctrl+F6 go to the next window and Ctrl+Shift+Tab and Ctrl+Shift+F6

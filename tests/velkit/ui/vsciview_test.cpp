@@ -8,6 +8,7 @@
 #include "platform/windowids.h"
 #include "scitesting.h"
 #include "support/gui_app.h"
+#include "support/manageddisplay.h"
 #include "velkit/core/vcommands.h"
 
 #include <wx/dcmemory.h>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -315,6 +317,8 @@ protected:
         editor->SetText(text);
     }
 
+    void EscapeClosesThePreviewAtOnce();
+
     // The pages of the printout the view makes now.
     std::vector<wxImage> PrintView()
     {
@@ -363,23 +367,21 @@ TEST_F(CVSciViewPrintTest, MarginsTakeTheirShareOfThePage)
     EXPECT_TRUE(Inked(pages.front(), 96, 140)) << "the header starts at the margin";
 }
 
-// The print preview takes the keyboard when it opens: Escape, pressed through the X server, closes it
-// without a click first, where the window that opened it had the keys.
-TEST_F(CVSciViewPrintTest, EscapeClosesThePreviewAtOnce)
+// The print preview takes the keyboard each time it opens: Escape, pressed through the X server,
+// closes it without a click first, where the window that opened it had the keys. Opened by a click,
+// as from the menu, with a window manager, which gives the keyboard only to a window that may take
+// it, and without one.
+void CVSciViewPrintTest::EscapeClosesThePreviewAtOnce()
 {
     FillLines(3);
     const auto yieldUntil = [](const std::function<bool()>& done)
     {
-        for (int turn = 0; turn < 200 && !done(); ++turn)
+        for (int turn = 0; turn < 400 && !done(); ++turn)
         {
             wxMilliSleep(5);
             wxYield();
         }
     };
-    m_frame->Raise();
-    yieldUntil([this] { return m_frame->IsActive(); });
-    ASSERT_TRUE(m_frame->IsActive());
-    Command(ID_FILE_PRINT_PREVIEW);
     const auto preview = []() -> wxPreviewFrame*
     {
         for (wxWindow* window : wxTopLevelWindows)
@@ -389,12 +391,51 @@ TEST_F(CVSciViewPrintTest, EscapeClosesThePreviewAtOnce)
         }
         return nullptr;
     };
-    ASSERT_NE(preview(), nullptr);
-    yieldUntil([&preview] { return preview()->IsShownOnScreen(); });
-    wxUIActionSimulator().Char(WXK_ESCAPE);
-    yieldUntil([&preview] { return !preview(); });
-    EXPECT_EQ(preview(), nullptr) << "Escape reached the preview";
-    if (wxPreviewFrame* left = preview())
-        left->Close(true);
-    wxYield();
+    bool clicked = false;
+    m_frame->Bind(wxEVT_LEFT_UP,
+                  [&](wxMouseEvent& event)
+                  {
+                      event.Skip();
+                      if (!std::exchange(clicked, true))
+                          Command(ID_FILE_PRINT_PREVIEW);
+                  });
+    wxUIActionSimulator person;
+    for (int time = 1; time <= 4; ++time)
+    {
+        SCOPED_TRACE(testing::Message() << "opened " << time << " times");
+        m_frame->Raise();
+        yieldUntil([this] { return m_frame->IsActive(); });
+        ASSERT_TRUE(m_frame->IsActive());
+        clicked = false;
+        // Again when the click went elsewhere, the window manager still placing the window.
+        for (int attempt = 0; attempt < 3 && !clicked; ++attempt)
+        {
+            person.MouseMove(m_frame->GetScreenRect().GetPosition() + m_frame->GetClientAreaOrigin() +
+                             wxPoint(20, 20));
+            person.MouseClick();
+            yieldUntil([&clicked] { return clicked; });
+        }
+        ASSERT_TRUE(clicked);
+        ASSERT_NE(preview(), nullptr);
+        // A person sees the preview before the key.
+        yieldUntil([&preview] { return preview()->IsActive(); });
+        EXPECT_TRUE(preview()->IsActive()) << "the preview has the keyboard";
+        person.Char(WXK_ESCAPE);
+        yieldUntil([&preview] { return !preview(); });
+        EXPECT_EQ(preview(), nullptr) << "Escape reached the preview";
+        if (wxPreviewFrame* left = preview())
+            left->Close(true);
+        yieldUntil([&preview] { return !preview(); });
+    }
+}
+
+TEST_F(CVSciViewPrintTest, EscapeClosesThePreviewAtOnce)
+{
+    EscapeClosesThePreviewAtOnce();
+}
+
+TEST_F(CVSciViewPrintTest, EscapeClosesThePreviewAtOnceUnderAWindowManager)
+{
+    if (qvxtest::UnderWindowManager())
+        EscapeClosesThePreviewAtOnce();
 }
