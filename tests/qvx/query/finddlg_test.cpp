@@ -282,6 +282,24 @@ TEST_F(OutputPane, ALongOutputKeepsItsEndInViewAndStaysEditable)
     reader.RemoveObserver(&pane);
 }
 
+// Each insertion into the text has a cost of its own (scroll bars, notifications); the reports of a
+// run, which appends them without letting the event loop run, join the text in one.
+TEST_F(OutputPane, ARunsReportsJoinTheTextInOneInsertion)
+{
+    constexpr int REPORTS = 1000;
+    COutputBar& pane = Make();
+    wxStyledTextCtrl& text = *pane.GetTextCtrl();
+    text.SetModEventMask(wxSTC_MOD_INSERTTEXT);
+    int insertions = 0;
+    text.Bind(wxEVT_STC_MODIFIED, [&insertions](wxStyledTextEvent&) { ++insertions; });
+    for (int report = 1; report <= REPORTS; ++report)
+        pane.AppendText(Report(REPORT_INFO, wxString::Format(L"Zeile %d", report)));
+    wxYield();
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(text.GetLineCount(), REPORTS);
+    EXPECT_EQ(text.GetLineText(REPORTS - 1), wxString::Format(L"Zeile %d", REPORTS));
+}
+
 TEST_F(OutputPane, AnErrorShowsTheHiddenPaneWhenAutoShowLocalIsOn)
 {
     struct Case
