@@ -1,8 +1,9 @@
 // What a long output costs the query window: the whole program (qvx -autostart) on scripts over a
 // one-table SQLite file, each step timed by the script itself ($(.RunningTime) written before and
 // after it), and two ratios taken in one run:
-//   (1) CONNECT once the output pane holds 100,000 lines against CONNECT with an empty pane (the
-//       lines are MESSAGE … TYPE L statements, one line each), target at most 1.2x;
+//   (1) CONNECT right after 100,000 more lines in the output pane (MESSAGE … TYPE L statements, one
+//       line each; the pane holds 100,000 to 300,000) against CONNECT with an empty pane, target at
+//       most 1.2x;
 //   (2) a script of 100,000 statements with its default messages against the same script after
 //       EXTENDED INFORMATION OFF, which appends next to nothing, target at most 1.5x.
 // Best of a few rounds; the program needs a display (run it under Xvfb).
@@ -27,6 +28,8 @@
 namespace
 {
 constexpr int ROUNDS = 3;
+// CONNECTs timed with an empty pane, and after more lines, per round.
+constexpr int CONNECTS = 3;
 constexpr int LINES = 100000;
 constexpr double CONNECT_TARGET = 1.2;
 constexpr double SCRIPT_TARGET = 1.5;
@@ -116,14 +119,21 @@ void Round(Figures& f)
 {
     const std::string connect = "CONNECT USER_DSN OutpaneBench;\n";
     const std::string disconnect = "DISCONNECT USER_DSN OutpaneBench;\n";
-    // The first CONNECT loads the driver; the one timed with an empty pane comes second.
-    const std::vector<double> connects =
-        Spans(RunProgram(connect + disconnect + "CONSOLE CLEAR;\n" + Stamp() + connect + Stamp() +
-                         disconnect + "EXTENDED INFORMATION OFF;\n" +
-                         Repeat("MESSAGE \"Ausgabezeile\" TYPE L;\n", LINES) + Stamp() + connect + Stamp()),
-              2);
-    f.connectEmpty = std::min(f.connectEmpty, connects[0]);
-    f.connectFull = std::min(f.connectFull, connects[1]);
+    // The first CONNECT loads the driver; then a few timed with an empty pane, and a few each right
+    // after 100,000 more lines, as a script's CONNECT follows the lines the script made before it.
+    std::string empty, full;
+    for (int i = 0; i < CONNECTS; ++i)
+    {
+        empty += Stamp() + connect + Stamp() + disconnect;
+        full +=
+            Repeat("MESSAGE \"Ausgabezeile\" TYPE L;\n", LINES) + Stamp() + connect + Stamp() + disconnect;
+    }
+    const std::vector<double> connects = Spans(
+        RunProgram(connect + disconnect + "CONSOLE CLEAR;\n" + empty + "EXTENDED INFORMATION OFF;\n" + full),
+        2 * CONNECTS);
+    f.connectEmpty =
+        std::min(f.connectEmpty, *std::min_element(connects.begin(), connects.begin() + CONNECTS));
+    f.connectFull = std::min(f.connectFull, *std::min_element(connects.begin() + CONNECTS, connects.end()));
 
     const std::string statements = Repeat("SELECT id FROM bench WHERE id = 0;\n", LINES);
     f.scriptDefault =
@@ -150,11 +160,14 @@ int main()
             Round(f);
         const double connectRatio = f.connectFull / f.connectEmpty;
         const double scriptRatio = f.scriptDefault / f.scriptQuiet;
-        std::printf("output pane benchmark, %d lines, best of %d rounds (wall clock)\n", LINES, ROUNDS);
-        std::printf("CONNECT with %d lines in the pane %.3f s, with an empty pane %.3f s: %.2fx (target "
-                    "<= %.1fx) %s\n",
-                    LINES, f.connectFull, f.connectEmpty, connectRatio, CONNECT_TARGET,
-                    bench::Met(connectRatio <= CONNECT_TARGET));
+        std::printf("output pane benchmark, %d lines, best of %d rounds (%d CONNECTs in each state per "
+                    "round; wall clock)\n",
+                    LINES, ROUNDS, CONNECTS);
+        std::printf(
+            "CONNECT right after %d more lines in the pane %.3f s, with an empty pane %.3f s: %.2fx (target "
+            "<= %.1fx) %s\n",
+            LINES, f.connectFull, f.connectEmpty, connectRatio, CONNECT_TARGET,
+            bench::Met(connectRatio <= CONNECT_TARGET));
         std::printf("%d statements with their default messages %.3f s, after EXTENDED INFORMATION OFF "
                     "%.3f s: %.2fx (target <= %.1fx) %s\n",
                     LINES, f.scriptDefault, f.scriptQuiet, scriptRatio, SCRIPT_TARGET,
