@@ -19,6 +19,7 @@
 #include "schema_program.h"
 
 #include "pingprobe.h"
+#include "programrun.h"
 
 #include "platform/odbc.h"
 #include "platform/odbctext.h"
@@ -223,42 +224,12 @@ struct ProgramTimes
     double statement = 0;
 };
 
-const std::string LOG = (FOLDER / "qvx.log").string();
+const std::string LOG = bench::ProgramLog(FOLDER);
 
-// Starts the whole program on the script's text with the catalog as its data source "SchemaBench",
-// with HOME, XDG folders and ODBC ini of its own.
+// Starts the whole program on the script's text with the catalog as its data source "SchemaBench".
 pid_t StartProgram(const Catalog& catalog, const std::string& scriptText)
 {
-    const std::filesystem::path home = FOLDER / "home";
-    std::filesystem::create_directories(home);
-    const std::string ini = (FOLDER / "odbc.ini").string();
-    std::ofstream{ini}.close(); // empty first, so a password is never in a readable file
-    std::filesystem::permissions(ini,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    std::ofstream(ini) << "[SchemaBench]\n" << catalog.dataSource;
-    const std::string script = (FOLDER / "connect.qsl").string();
-    std::ofstream(script) << scriptText;
-
-    std::fflush(stdout); // else the child's freopen writes our buffered lines once more
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("no fork");
-    if (child == 0)
-    {
-        const std::string homeText = home.string();
-        setenv("HOME", homeText.c_str(), 1);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            unsetenv(name);
-        setenv("ODBCINI", ini.c_str(), 1);
-        setenv("GDK_BACKEND", "x11", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        if (!freopen(LOG.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0)
-            _exit(126);
-        execl(QVX_PROGRAM_FILE, QVX_PROGRAM_FILE, "-autostart", "-cd", FOLDER.c_str(), script.c_str(),
-              nullptr);
-        _exit(127);
-    }
-    return child;
+    return bench::StartProgram(FOLDER, "[SchemaBench]\n" + catalog.dataSource, scriptText);
 }
 
 // One run of the whole program on the catalog: CONNECT and a DELETE, each timed by the script.
@@ -439,11 +410,6 @@ Figures Measure(platform::OdbcEnvironment& environment, const Catalog& catalog)
     std::fflush(stdout);
     return f;
 }
-
-const char* Met(bool met)
-{
-    return met ? "met" : "NOT met";
-}
 } // namespace
 
 int MeasureWholeProgram()
@@ -464,30 +430,30 @@ int MeasureWholeProgram()
     const Figures& large = sqlite.back();
     const double connectRatio = large.program.connect / large.connectLoop;
     std::printf("target CONNECT <= 2x the loop at 20,000 tables: %.2fx, %s\n", connectRatio,
-                Met(connectRatio <= 2));
+                bench::Met(connectRatio <= 2));
     double worstStatement = 0;
     for (const Figures& f : sqlite)
         worstStatement = std::max(worstStatement, f.program.statement / f.refreshLoop);
     std::printf("target DELETE <= 2x a bare refresh: at most %.2fx, %s\n", worstStatement,
-                Met(worstStatement <= 2));
+                bench::Met(worstStatement <= 2));
     std::printf("target new query window <= 0.5 s at 20,000 tables: %.3f s, %s\n",
-                large.responsiveness.newWindow, Met(large.responsiveness.newWindow <= 0.5));
+                large.responsiveness.newWindow, bench::Met(large.responsiveness.newWindow <= 0.5));
     std::printf("target longest stall during CONNECT <= 1 s at 20,000 tables: %.3f s, %s\n",
-                large.responsiveness.connectStall, Met(large.responsiveness.connectStall <= 1));
+                large.responsiveness.connectStall, bench::Met(large.responsiveness.connectStall <= 1));
     const double connectGrowth = large.program.connect / small.program.connect;
     const double statementGrowth = large.program.statement / small.program.statement;
     std::printf(
         "target 20,000 / 1,000 <= 25: CONNECT %.1f (loop %.1f), DELETE %.1f (bare refresh %.1f), %s\n",
         connectGrowth, large.connectLoop / small.connectLoop, statementGrowth,
-        large.refreshLoop / small.refreshLoop, Met(connectGrowth <= 25 && statementGrowth <= 25));
+        large.refreshLoop / small.refreshLoop, bench::Met(connectGrowth <= 25 && statementGrowth <= 25));
 
     if (std::getenv("QVX_PG_HOST"))
     {
         const Figures pg = Measure(environment, PostgresCatalog(environment, 5000));
         std::printf(
             "target PostgreSQL CONNECT <= 2x the loop: %.2fx, %s; DELETE <= 2x a bare refresh: %.2fx, %s\n",
-            pg.program.connect / pg.connectLoop, Met(pg.program.connect <= 2 * pg.connectLoop),
-            pg.program.statement / pg.refreshLoop, Met(pg.program.statement <= 2 * pg.refreshLoop));
+            pg.program.connect / pg.connectLoop, bench::Met(pg.program.connect <= 2 * pg.connectLoop),
+            pg.program.statement / pg.refreshLoop, bench::Met(pg.program.statement <= 2 * pg.refreshLoop));
     }
     else
         std::printf("whole program on PostgreSQL: no server (source the env file of tools/pg-cluster)\n");

@@ -25,6 +25,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/dcmemory.h>
 #include <wx/splitter.h>
+#include <wx/stc/stc.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -430,7 +431,7 @@ CVPropertyPage* CSQLChildFrame::GetPropertyPage(CVRecordsetReader*) const
 
 void CSQLChildFrame::ClearOutput()
 {
-    m_pOutputBar->GetTextCtrl()->Clear();
+    m_pOutputBar->GetTextCtrl()->ClearAll();
     m_pOutputBar->Refresh();
 }
 

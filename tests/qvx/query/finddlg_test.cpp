@@ -13,7 +13,11 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 using namespace querytest;
 
@@ -191,6 +195,32 @@ protected:
     COutputBar* m_pane = nullptr;
 };
 
+// Whether a GTK text view lies within the widget.
+bool HoldsGtkTextView(GtkWidget* widget)
+{
+    if (GTK_IS_TEXT_VIEW(widget))
+        return true;
+    bool found = false;
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) { *static_cast<bool*>(data) |= HoldsGtkTextView(child); },
+            &found);
+    return found;
+}
+
+// The cost of a long output: GTK's text view lays out all of its lines again whenever its window
+// changes state (a modal dialog such as the connect's progress disables the main window), and
+// appending a line grew slower with every line before it. How much layout the toolkit does inside
+// shows in no count it gives; what holds the cost to the lines shown is that the pane's text is not
+// such a view.
+TEST_F(OutputPane, ItsTextIsNoGtkTextView)
+{
+    COutputBar& pane = Make();
+    pane.AppendText(Report(REPORT_INFO, L"erste"));
+    EXPECT_FALSE(HoldsGtkTextView(static_cast<GtkWidget*>(pane.GetHandle())));
+}
+
 TEST_F(OutputPane, OneLinePerReportWithoutALeadingBreak)
 {
     COutputBar& pane = Make();
@@ -200,6 +230,74 @@ TEST_F(OutputPane, OneLinePerReportWithoutALeadingBreak)
     pane.AppendText(Report(REPORT_ERROR, L"dritte"));
     EXPECT_EQ(pane.GetTextCtrl()->GetValue(), L"erste\n(Zeile 3): zweite\ndritte");
     EXPECT_EQ(pane.GetTextCtrl()->GetInsertionPoint(), pane.GetTextCtrl()->GetLastPosition());
+}
+
+// A long output keeps one line per report with the last line in view from its start, however wide it
+// is; the person may still type into it (the next report starts a line below), and CONSOLE CLEAR
+// empties it.
+TEST_F(OutputPane, ALongOutputKeepsItsEndInViewAndStaysEditable)
+{
+    constexpr int LINES = 20000;
+    COutputBar& pane = Make();
+    m_frame->SetClientSize(600, 300);
+    m_frame->SendSizeEvent();
+    // Asked afresh at each look: reports gathered since the last look join the text then.
+    const auto text = [&pane]() -> wxStyledTextCtrl& { return *pane.GetTextCtrl(); };
+    const wxString wide(L'x', 2000);
+    for (int line = 1; line <= LINES; ++line)
+        pane.AppendText(Report(REPORT_INFO, line == LINES ? wide : wxString::Format(L"Zeile %d", line)));
+    wxYield();
+    EXPECT_EQ(text().GetLineCount(), LINES);
+    EXPECT_EQ(text().GetLineText(0), L"Zeile 1");
+    EXPECT_EQ(text().GetLineText(LINES - 2), wxString::Format(L"Zeile %d", LINES - 1));
+    EXPECT_EQ(text().GetLineText(LINES - 1), wide);
+    EXPECT_EQ(text().GetCurrentPos(), text().GetLength());
+    EXPECT_GT(text().LinesOnScreen(), 1);
+    EXPECT_EQ(text().GetFirstVisibleLine() + text().LinesOnScreen(), LINES) << "the last line at the bottom";
+    EXPECT_EQ(text().GetXOffset(), 0) << "the last line from its start";
+
+    m_frame->Raise();
+    wxUIActionSimulator().MouseMove(text().GetScreenRect().GetPosition() + wxPoint(8, 8));
+    pane.SetFocus();
+    for (int turn = 0; turn < 100 && wxWindow::FindFocus() != &text(); ++turn)
+        wxYield();
+    ASSERT_EQ(wxWindow::FindFocus(), &text()) << "the pane passes its focus on to its text";
+    qvxtest::Xdotool("type --delay 1 ' Notiz'");
+    for (int turn = 0; turn < 200 && !text().GetLineText(LINES - 1).EndsWith(L" Notiz"); ++turn)
+    {
+        wxMilliSleep(5);
+        wxYield();
+    }
+    EXPECT_EQ(text().GetLineText(LINES - 1), wide + L" Notiz");
+    pane.AppendText(Report(REPORT_INFO, L"danach"));
+    EXPECT_EQ(text().GetLineCount(), LINES + 1);
+    EXPECT_EQ(text().GetLineText(LINES), L"danach");
+
+    CVRecordsetReader reader;
+    reader.AddObserver(&pane);
+    EXPECT_EQ(reader.Cmd(nullptr, L"CONSOLE CLEAR", 0), RSRCMD_DONE);
+    EXPECT_EQ(text().GetLength(), 0);
+    pane.AppendText(Report(REPORT_INFO, L"neu"));
+    EXPECT_EQ(text().GetValue(), L"neu");
+    reader.RemoveObserver(&pane);
+}
+
+// Each insertion into the text has a cost of its own (scroll bars, notifications); the reports of a
+// run, which appends them without letting the event loop run, join the text in one.
+TEST_F(OutputPane, ARunsReportsJoinTheTextInOneInsertion)
+{
+    constexpr int REPORTS = 1000;
+    COutputBar& pane = Make();
+    wxStyledTextCtrl& text = *pane.GetTextCtrl();
+    text.SetModEventMask(wxSTC_MOD_INSERTTEXT);
+    int insertions = 0;
+    text.Bind(wxEVT_STC_MODIFIED, [&insertions](wxStyledTextEvent&) { ++insertions; });
+    for (int report = 1; report <= REPORTS; ++report)
+        pane.AppendText(Report(REPORT_INFO, wxString::Format(L"Zeile %d", report)));
+    wxYield();
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(text.GetLineCount(), REPORTS);
+    EXPECT_EQ(text.GetLineText(REPORTS - 1), wxString::Format(L"Zeile %d", REPORTS));
 }
 
 TEST_F(OutputPane, AnErrorShowsTheHiddenPaneWhenAutoShowLocalIsOn)

@@ -765,7 +765,7 @@ TEST_F(SqlWindow, AutostartRunsTheFirstActivatedWindowOnceAndTheOutputSettingKee
     EXPECT_FALSE(View(*document).GetRunTimer().IsRunning()) << "a later activation runs nothing";
 
     Frame(*document).GetSettingsPage().m_bOutputWindow = 0;
-    Frame(*document).GetOutputBar()->GetTextCtrl()->Clear();
+    Frame(*document).GetOutputBar()->GetTextCtrl()->ClearAll();
     Editor(*document).SetText(L"MESSAGE 'leise' TYPE L;");
     RunAndWait(*document);
     EXPECT_EQ(Output(*document), L"");

@@ -276,7 +276,7 @@ TEST_F(SqlWindow, TheMainWindowsRunReachesTheFocusedWindowHoweverItWasOpened)
     ASSERT_NE(opened, nullptr);
     WaitForRun(*opened);
     EXPECT_TRUE(started(*opened));
-    Frame(*opened).GetOutputBar()->GetTextCtrl()->Clear();
+    Frame(*opened).GetOutputBar()->GetTextCtrl()->ClearAll();
     Press(Editor(*opened), WXK_F5, wxMOD_NONE, [&] { return started(*opened); });
     WaitForRun(*opened);
     EXPECT_TRUE(started(*opened)) << "F5 after the first run";
