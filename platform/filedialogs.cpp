@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 #include <wx/wxcrt.h>
 
 #include <gdk/gdkx.h>
@@ -70,6 +71,9 @@ private:
         if (!typed && !(focus && GTK_IS_TREE_VIEW(focus)))
             return FALSE;
         const GtkFileChooserAction action = gtk_file_chooser_get_action(chooser);
+        if (typed && action != GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER &&
+            TakeTypedFolder(chooser, GTK_ENTRY(focus)))
+            return TRUE;
         gchar* chosen = gtk_file_chooser_get_filename(chooser);
         const wxString path = chosen ? wxString::FromUTF8(chosen) : wxString();
         g_free(chosen);
@@ -84,6 +88,42 @@ private:
         typedAhead.HandOn(GTK_WINDOW(chooser), time);
         m_dialog.EndModal(wxID_OK);
         return TRUE;
+    }
+
+    // The location field offers the rest of a name it can complete as selected text behind what was
+    // typed, and GTK's Enter takes the offer: after a typed folder that holds one file, the offer grew
+    // on to that file, which the dialog then opened, and the keys meant for the name went to the
+    // document. Enter on a typed folder, offer or not, leaves the folder in the field for the name
+    // that follows, as GTK does where the offer ends at the folder; true when it did. A folder typed
+    // with its "/" and nothing offered still goes to GTK, which opens it in the list.
+    static bool TakeTypedFolder(GtkFileChooser* chooser, GtkEntry* entry)
+    {
+        GtkEditable* editable = GTK_EDITABLE(entry);
+        gint start = 0;
+        gint end = 0;
+        const gint length = gtk_entry_get_text_length(entry);
+        const bool offered = gtk_editable_get_selection_bounds(editable, &start, &end) && end == length;
+        gchar* head = gtk_editable_get_chars(editable, 0, offered ? start : length);
+        wxString typedText = wxString::FromUTF8(head);
+        g_free(head);
+        if (typedText.empty() || (!offered && typedText.EndsWith(L"/")))
+            return false;
+        wxFileName folder = wxFileName::DirName(typedText);
+        if (typedText.StartsWith(L"~"))
+            folder = wxFileName::DirName(wxGetHomeDir() + typedText.Mid(1));
+        else if (folder.IsRelative())
+        {
+            gchar* current = gtk_file_chooser_get_current_folder(chooser);
+            folder.MakeAbsolute(current ? wxString::FromUTF8(current) : wxString());
+            g_free(current);
+        }
+        if (!folder.DirExists())
+            return false;
+        if (!typedText.EndsWith(L"/"))
+            typedText += L"/";
+        gtk_entry_set_text(entry, typedText.utf8_str());
+        gtk_editable_set_position(editable, -1);
+        return true;
     }
 
     // What GTK accepts on Enter without a further check: a file to open; a name to save in a folder

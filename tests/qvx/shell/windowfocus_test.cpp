@@ -430,6 +430,10 @@ TEST_F(QueryWindowFocus, EnterInTheSystemsFileDialogsTakesTheChoiceAndTheKeysAft
     const std::filesystem::path listed = root / "listed";
     std::filesystem::create_directories(listed);
     std::ofstream(listed / "listed.qsl") << "SELECT 4;\n";
+    // A folder of one script: the location field offers that script behind the typed folder.
+    const std::filesystem::path single = root / "single";
+    std::filesystem::create_directories(single);
+    std::ofstream(single / "one.qsl") << "SELECT 5;\n";
     std::ofstream(root / "replaced.qsl") << "SELECT 6;\n";
     const wxString workingDir = KT::MAKROS::Makro(L"$(.WorkingDir)");
     const struct Cleanup
@@ -464,6 +468,8 @@ TEST_F(QueryWindowFocus, EnterInTheSystemsFileDialogsTakesTheChoiceAndTheKeysAft
          KeyNames((root / "replaced.qsl").string()), root / "replaced.qsl", true},
         {"Öffnen, a file chosen in the list", int(ID_FILE_OPEN), listed, "Down", listed / "listed.qsl",
          false},
+        {"Öffnen, a folder of one script typed, then the script's name", int(ID_FILE_OPEN), root,
+         KeyNames(single.string() + "\none.qsl"), single / "one.qsl", false},
     };
     for (const Case& c : cases)
     {
