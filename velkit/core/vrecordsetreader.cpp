@@ -277,8 +277,9 @@ RSRCmdResult CVRecordsetReader::CmdParts(platform::OdbcConnection* database,
     for (const CVMakros::ExpandedPart& part : line)
     {
         const bool isLiteral = part.kind == MakroValue::Literal;
-        text += isLiteral ? part.text : CVSQL::ToCommandLine(part.text);
-        literal.insert(literal.end(), part.text.length(), isLiteral);
+        const CString piece = isLiteral ? part.text : CVSQL::ToCommandLine(part.text);
+        text += piece;
+        literal.insert(literal.end(), piece.length(), isLiteral);
     }
     if (std::find(literal.begin(), literal.end(), true) == literal.end())
         return RSRCmd(database, text.wc_str(), testMode);

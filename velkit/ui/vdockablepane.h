@@ -32,9 +32,9 @@ public:
     virtual void Clear() {}
 
     // Shows the pane: through the docking manager that places it, else as a window (a notebook's
-    // page as its selected page); activate also
-    // gives the keyboard focus to its content control (or the pane), unless the pane lies in a
-    // document window that is not the active one (the person works in another).
+    // page as its selected page); activate also gives the keyboard focus to its content control (or
+    // the pane), unless the pane lies in a document window that is not the active one (the person
+    // works in another).
     void ShowPane(bool activate);
 
     // The control that shows the pane's content (a tree, a grid, ...), not owned; none by default.

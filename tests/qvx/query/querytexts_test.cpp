@@ -7,31 +7,15 @@
 
 #include "velkit/core/vreport.h"
 
+#include "support/programctype.h"
+
 #include <gtest/gtest.h>
-
-#include <clocale>
-
-namespace
-{
-// Case folding follows the character type of the locale, as the program's does; a German user's
-// locale folds umlauts.
-class UnicodeCharacterTypes
-{
-public:
-    UnicodeCharacterTypes() : m_previous(std::setlocale(LC_CTYPE, nullptr))
-    {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-    ~UnicodeCharacterTypes() { std::setlocale(LC_CTYPE, m_previous.c_str()); }
-
-private:
-    std::string m_previous;
-};
-} // namespace
 
 TEST(SearchParams, Match)
 {
-    UnicodeCharacterTypes locale;
+    // Case folding follows the character type of the locale, as the program's does; a German
+    // user's locale folds umlauts.
+    const qvxtest::ProgramCharacterType locale;
     struct Case
     {
         const wchar_t* search;
